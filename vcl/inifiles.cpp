@@ -1,0 +1,170 @@
+#include "vcl/inifiles.h"
+
+#include <cctype>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <system_error>
+#include <unistd.h>
+#include <vector>
+
+#include "vcl/sysutils.h"
+
+namespace vcl {
+namespace {
+
+constexpr std::size_t kMaxValueChars = 2047;
+
+std::string_view Trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> ReadLines(const std::filesystem::path& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The section named by a "[name]" line, if the line is one.
+std::optional<std::string_view> SectionOf(std::string_view line) {
+  const std::string_view t = Trim(line);
+  if (t.size() < 2 || t.front() != '[') return std::nullopt;
+  const auto close = t.find(']');
+  if (close == std::string_view::npos) return std::nullopt;
+  return Trim(t.substr(1, close - 1));
+}
+
+struct KeyLine {
+  std::string_view key;
+  std::string_view value;
+};
+
+std::optional<KeyLine> KeyOf(std::string_view line) {
+  const auto eq = line.find('=');
+  if (eq == std::string_view::npos) return std::nullopt;
+  const std::string_view key = Trim(line.substr(0, eq));
+  if (key.empty() || key.front() == ';') return std::nullopt;
+  return KeyLine{key, Trim(line.substr(eq + 1))};
+}
+
+std::optional<std::string> FindValue(const std::vector<std::string>& lines, std::string_view section,
+                                     std::string_view key) {
+  bool inside = false;
+  for (const auto& line : lines) {
+    if (const auto s = SectionOf(line)) {
+      inside = EqualNoCase(*s, section);
+      continue;
+    }
+    if (!inside) continue;
+    if (const auto kv = KeyOf(line); kv && EqualNoCase(kv->key, key)) {
+      std::string_view v = kv->value;
+      if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+        v = v.substr(1, v.size() - 2);
+      }
+      return std::string(v.substr(0, kMaxValueChars));
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {
+  const auto value = FindValue(ReadLines(path_), section, key);
+  return value ? *value : std::string(fallback);
+}
+
+std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const {
+  const auto value = FindValue(ReadLines(path_), section, key);
+  std::int32_t result = fallback;
+  if (value && TryStrToInt(*value, result)) return result;
+  return fallback;
+}
+
+bool TIniFile::SectionExists(std::string_view section) const {
+  for (const auto& line : ReadLines(path_)) {
+    if (const auto s = SectionOf(line); s && EqualNoCase(*s, section)) return true;
+  }
+  return false;
+}
+
+void TIniFile::WriteString(std::string_view section, std::string_view key, std::string_view value) const {
+  std::vector<std::string> lines = ReadLines(path_);
+  const std::string entry = std::string(key) + "=" + std::string(value);
+
+  bool inside = false;
+  bool done = false;
+  std::optional<std::size_t> section_end;  // index after the last key line of the section
+  for (std::size_t i = 0; i < lines.size() && !done; ++i) {
+    if (const auto s = SectionOf(lines[i])) {
+      if (inside) break;
+      inside = EqualNoCase(*s, section);
+      if (inside) section_end = i + 1;
+      continue;
+    }
+    if (!inside) continue;
+    if (const auto kv = KeyOf(lines[i])) {
+      if (EqualNoCase(kv->key, key)) {
+        lines[i] = entry;
+        done = true;
+      } else {
+        section_end = i + 1;
+      }
+    }
+  }
+  if (!done) {
+    if (section_end) {
+      lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(*section_end), entry);
+    } else {
+      lines.push_back("[" + std::string(section) + "]");
+      lines.push_back(entry);
+    }
+  }
+
+  std::ostringstream text;
+  for (const auto& line : lines) text << line << "\r\n";
+
+  const auto failed = [this] { return EIniFileException("Unable to write to " + path_.string()); };
+  std::filesystem::path temp = path_;
+  temp += ".tmp-" + std::to_string(::getpid());
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    if (!out) throw failed();
+    out << text.str();
+    out.flush();
+    if (!out) {
+      std::error_code ignored;
+      std::filesystem::remove(temp, ignored);
+      throw failed();
+    }
+  }
+  std::error_code ec;
+  std::filesystem::rename(temp, path_, ec);
+  if (ec) {
+    std::filesystem::remove(temp, ec);
+    throw failed();
+  }
+}
+
+void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) const {
+  WriteString(section, key, std::to_string(value));
+}
+
+}  // namespace vcl
