@@ -1,0 +1,58 @@
+#include "platform/clock.h"
+
+#include <cmath>
+#include <limits>
+#include <thread>
+
+namespace platform {
+
+namespace {
+
+using std::chrono::nanoseconds;
+
+// Rounded up, so that the wait never ends short of ms; saturates instead of overflowing.
+nanoseconds DeadlineAfter(nanoseconds start, double ms) {
+  const double wanted_ns = std::ceil(ms * 1e6);
+  const double room_ns = static_cast<double>(nanoseconds::max().count() - start.count());
+  if (wanted_ns >= room_ns) return nanoseconds::max();
+  return start + nanoseconds(static_cast<nanoseconds::rep>(wanted_ns));
+}
+
+}  // namespace
+
+nanoseconds SteadyClock::Now() const { return std::chrono::steady_clock::now().time_since_epoch(); }
+
+void SteadyClock::BusyWaitUntil(nanoseconds deadline) {
+  while (Now() < deadline) std::this_thread::yield();
+}
+
+nanoseconds VirtualClock::Now() const { return nanoseconds(now_ns_.load()); }
+
+void VirtualClock::BusyWaitUntil(nanoseconds deadline) {
+  std::int64_t current = now_ns_.load();
+  while (current < deadline.count() && !now_ns_.compare_exchange_weak(current, deadline.count())) {
+  }
+}
+
+void VirtualClock::Advance(nanoseconds d) { now_ns_.fetch_add(d.count()); }
+
+void VirtualClock::Set(nanoseconds t) { now_ns_.store(t.count()); }
+
+double WaitMs(Clock& clock, double ms) {
+  const double wanted = ms > 0.0 ? ms : 0.0;  // also turns NaN into 0
+  const nanoseconds start = clock.Now();
+  const auto elapsed_ms = [&] {
+    return std::chrono::duration<double, std::milli>(clock.Now() - start).count();
+  };
+  nanoseconds deadline = DeadlineAfter(start, wanted);
+  double elapsed = elapsed_ms();
+  while (elapsed < wanted) {
+    clock.BusyWaitUntil(deadline);
+    elapsed = elapsed_ms();
+    // Floating-point rounding can leave the reading a hair short of ms at the deadline itself.
+    if (elapsed < wanted && deadline != nanoseconds::max()) deadline += nanoseconds(1);
+  }
+  return elapsed;
+}
+
+}  // namespace platform

@@ -1,0 +1,44 @@
+// Monotonic time, injected wherever the program waits or stamps: the real clock, and a virtual one with
+// which tests run every wait instantly.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+
+namespace platform {
+
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  virtual std::chrono::nanoseconds Now() const = 0;  // monotonic
+  // Returns once Now() >= deadline.
+  virtual void BusyWaitUntil(std::chrono::nanoseconds deadline) = 0;
+};
+
+// std::chrono::steady_clock. BusyWaitUntil spins on purpose: the waits between requests are short, and
+// they must not let the caller's thread process anything else meanwhile.
+class SteadyClock final : public Clock {
+ public:
+  std::chrono::nanoseconds Now() const override;
+  void BusyWaitUntil(std::chrono::nanoseconds deadline) override;
+};
+
+// Time moves only when told: Advance, Set, or BusyWaitUntil, which jumps straight to the deadline.
+// Starts at 0. Safe to read from any thread.
+class VirtualClock final : public Clock {
+ public:
+  std::chrono::nanoseconds Now() const override;
+  void BusyWaitUntil(std::chrono::nanoseconds deadline) override;
+  void Advance(std::chrono::nanoseconds d);
+  void Set(std::chrono::nanoseconds t);
+
+ private:
+  std::atomic<std::int64_t> now_ns_{0};
+};
+
+// Blocks for ms milliseconds on clock and returns the milliseconds that actually went by (>= ms).
+// A negative or NaN ms waits for nothing.
+double WaitMs(Clock& clock, double ms);
+
+}  // namespace platform

@@ -1,0 +1,39 @@
+// Bounded first-in first-out store of received datagrams between the receive thread and the
+// user-interface thread. Every slot is allocated up front, so receiving never allocates.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <vector>
+
+#include "platform/datagram_sender.h"
+
+namespace platform {
+
+class DatagramQueue {
+ public:
+  explicit DatagramQueue(std::size_t capacity);
+
+  // Keeps at most kMaxDatagramBytes of bytes. When every slot is taken the newcomer is dropped and
+  // counted, so what is already waiting keeps its arrival order. Returns whether it was kept.
+  bool Push(std::span<const std::uint8_t> bytes, std::uint32_t from_address, std::uint16_t from_port);
+
+  // The oldest datagram; out.bytes past out.size read zero. False, with out untouched, when empty.
+  bool Pop(Datagram& out);
+
+  bool IsEmpty() const;
+  std::uint64_t DroppedCount() const { return dropped_.load(std::memory_order_relaxed); }
+  std::size_t Capacity() const { return slots_.size(); }
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<Datagram> slots_;
+  std::size_t head_ = 0;  // oldest
+  std::size_t count_ = 0;
+  std::atomic<std::uint64_t> dropped_{0};
+};
+
+}  // namespace platform

@@ -1,0 +1,40 @@
+// Test double of the periodic timers: no thread; the test fires the ticks itself.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+
+#include "platform/timer_service.h"
+
+namespace platform {
+
+class ManualTimerService final : public TimerService {
+ public:
+  // Fails (0) for a period that is not positive, an empty on_tick, or while FailStarts(true) holds.
+  std::uint32_t StartPeriodic(std::chrono::milliseconds period, std::function<void()> on_tick) override;
+  void Stop(std::uint32_t id) override;
+
+  // Calls on_tick of every timer running at the call, once each, in start order, on the caller's thread.
+  // A timer stopped by an earlier callback of the same round is not called; one started during the round
+  // waits for the next.
+  void FireAll();
+  std::size_t RunningCount() const { return timers_.size(); }
+  std::optional<std::chrono::milliseconds> PeriodOf(std::uint32_t id) const;
+  // Makes the next starts fail, as a timer device that cannot be had.
+  void FailStarts(bool fail) { fail_starts_ = fail; }
+
+ private:
+  struct Timer {
+    std::chrono::milliseconds period;
+    std::function<void()> on_tick;
+  };
+  std::map<std::uint32_t, Timer> timers_;
+  std::uint32_t next_id_ = 1;
+  bool fail_starts_ = false;
+};
+
+}  // namespace platform

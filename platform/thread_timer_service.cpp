@@ -1,0 +1,110 @@
+#include "platform/thread_timer_service.h"
+
+#include <time.h>
+
+#include <atomic>
+#include <cerrno>
+#include <system_error>
+#include <thread>
+#include <utility>
+
+#include "platform/tick_schedule.h"
+
+namespace platform {
+
+namespace {
+
+using Nanos = std::int64_t;
+constexpr Nanos kNanosPerSecond = 1'000'000'000;
+
+Nanos MonotonicNow() {
+  timespec now{};
+  ::clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<Nanos>(now.tv_sec) * kNanosPerSecond + now.tv_nsec;
+}
+
+void SleepUntil(Nanos deadline) {
+  timespec wake{};
+  wake.tv_sec = static_cast<time_t>(deadline / kNanosPerSecond);
+  wake.tv_nsec = static_cast<long>(deadline % kNanosPerSecond);
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+  }
+}
+
+}  // namespace
+
+struct ThreadTimerService::Timer {
+  std::function<void()> on_tick;
+  Nanos start = 0;
+  Nanos period = 0;
+  std::atomic<bool> stopping{false};
+  std::thread thread;
+
+  void Run() {
+    Nanos tick = 1;
+    while (!stopping.load()) {
+      SleepUntil(start + tick * period);
+      if (stopping.load()) return;
+      on_tick();
+      tick = NextTickIndex(std::chrono::nanoseconds(MonotonicNow() - start), std::chrono::nanoseconds(period),
+                           tick);
+    }
+  }
+};
+
+ThreadTimerService::ThreadTimerService() = default;
+
+ThreadTimerService::~ThreadTimerService() {
+  std::map<std::uint32_t, std::unique_ptr<Timer>> running;
+  std::vector<std::unique_ptr<Timer>> finished;
+  {
+    const std::lock_guard lock(mutex_);
+    running.swap(timers_);
+    finished.swap(stopped_from_own_tick_);
+  }
+  // All are told first so that their last sleeps run out side by side.
+  for (auto& [id, timer] : running) timer->stopping.store(true);
+  for (auto& [id, timer] : running) timer->thread.join();
+  for (auto& timer : finished) timer->thread.join();
+}
+
+std::uint32_t ThreadTimerService::StartPeriodic(std::chrono::milliseconds period,
+                                                std::function<void()> on_tick) {
+  if (period.count() <= 0 || !on_tick) return 0;
+  auto timer = std::make_unique<Timer>();
+  timer->on_tick = std::move(on_tick);
+  timer->period = std::chrono::duration_cast<std::chrono::nanoseconds>(period).count();
+  timer->start = MonotonicNow();
+
+  const std::lock_guard lock(mutex_);
+  std::uint32_t id = next_id_;
+  while (id == 0 || timers_.contains(id)) ++id;
+  next_id_ = id + 1;
+  Timer& running = *timer;
+  try {
+    running.thread = std::thread([&running] { running.Run(); });
+  } catch (const std::system_error&) {
+    return 0;
+  }
+  timers_.emplace(id, std::move(timer));
+  return id;
+}
+
+void ThreadTimerService::Stop(std::uint32_t id) {
+  std::unique_ptr<Timer> timer;
+  {
+    const std::lock_guard lock(mutex_);
+    const auto found = timers_.find(id);
+    if (found == timers_.end()) return;
+    timer = std::move(found->second);
+    timers_.erase(found);
+    timer->stopping.store(true);
+    if (timer->thread.get_id() == std::this_thread::get_id()) {
+      stopped_from_own_tick_.push_back(std::move(timer));
+      return;
+    }
+  }
+  timer->thread.join();
+}
+
+}  // namespace platform

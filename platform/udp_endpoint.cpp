@@ -1,0 +1,132 @@
+#include "platform/udp_endpoint.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <utility>
+
+#include "platform/host_lookup.h"
+
+namespace platform {
+
+namespace {
+
+constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
+// A flood must not keep the receive thread from seeing the stop request for long.
+constexpr int kMaxDatagramsPerWakeup = 64;
+
+void EnableOption(int fd, int name) {
+  const int on = 1;
+  ::setsockopt(fd, SOL_SOCKET, name, &on, sizeof on);
+}
+
+void RequestReceiveBuffer(int fd) {
+  ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &kReceiveBufferBytes, sizeof kReceiveBufferBytes);
+  int granted = 0;
+  socklen_t length = sizeof granted;
+  // The kernel caps SO_RCVBUF at net.core.rmem_max (and reports double what it keeps); a privileged
+  // process may go past the cap, anyone else keeps what was granted.
+  if (::getsockopt(fd, SOL_SOCKET, SO_RCVBUF, &granted, &length) == 0 && granted < kReceiveBufferBytes) {
+    ::setsockopt(fd, SOL_SOCKET, SO_RCVBUFFORCE, &kReceiveBufferBytes, sizeof kReceiveBufferBytes);
+  }
+}
+
+}  // namespace
+
+UdpEndpoint::UdpEndpoint(std::uint16_t port, std::size_t queue_capacity, std::function<void()> on_datagram)
+    : queue_(queue_capacity), on_datagram_(std::move(on_datagram)) {
+  socket_.Reset(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  if (!socket_.IsValid()) return;
+  EnableOption(socket_.Get(), SO_REUSEADDR);
+  EnableOption(socket_.Get(), SO_REUSEPORT);
+  EnableOption(socket_.Get(), SO_BROADCAST);
+  RequestReceiveBuffer(socket_.Get());
+
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(INADDR_ANY);
+  local.sin_port = htons(port);
+  if (::bind(socket_.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) return;
+  socklen_t length = sizeof local;
+  if (::getsockname(socket_.Get(), reinterpret_cast<sockaddr*>(&local), &length) != 0) return;
+
+  std::array<int, 2> pipe_fds{-1, -1};
+  if (::pipe2(pipe_fds.data(), O_CLOEXEC | O_NONBLOCK) != 0) return;
+  wake_read_.Reset(pipe_fds[0]);
+  wake_write_.Reset(pipe_fds[1]);
+
+  bound_ = true;
+  local_port_ = ntohs(local.sin_port);
+  receiver_ = std::thread([this] { ReceiveLoop(); });
+}
+
+UdpEndpoint::~UdpEndpoint() {
+  if (receiver_.joinable()) {
+    const char stop = 1;
+    while (::write(wake_write_.Get(), &stop, 1) < 0 && errno == EINTR) {
+    }
+    receiver_.join();
+  }
+}
+
+void UdpEndpoint::SendTo(const std::string& host, std::uint16_t port, std::span<const std::uint8_t> bytes) {
+  const std::uint32_t address = ResolveIpv4(host);
+  if (!socket_.IsValid()) return;
+  sockaddr_in remote{};
+  remote.sin_family = AF_INET;
+  remote.sin_addr.s_addr = htonl(address);
+  remote.sin_port = htons(port);
+  // The outcome is deliberately not looked at: a refused datagram is not reported to the user.
+  static_cast<void>(::sendto(socket_.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL,
+                             reinterpret_cast<const sockaddr*>(&remote), sizeof remote));
+}
+
+bool UdpEndpoint::TakeDatagram(Datagram& out) { return queue_.Pop(out); }
+
+bool UdpEndpoint::HasDatagram() const { return !queue_.IsEmpty(); }
+
+std::uint64_t UdpEndpoint::DroppedCount() const { return queue_.DroppedCount(); }
+
+bool UdpEndpoint::IsBound() const { return bound_; }
+
+std::uint16_t UdpEndpoint::LocalPort() const { return local_port_; }
+
+void UdpEndpoint::ReceiveLoop() {
+  std::array<pollfd, 2> watched{};
+  watched[0] = pollfd{socket_.Get(), POLLIN, 0};
+  watched[1] = pollfd{wake_read_.Get(), POLLIN, 0};
+  while (true) {
+    if (::poll(watched.data(), watched.size(), -1) < 0) {
+      if (errno == EINTR) continue;
+      return;
+    }
+    if (watched[1].revents != 0) return;
+    if (watched[0].revents != 0) DrainSocket();
+  }
+}
+
+void UdpEndpoint::DrainSocket() {
+  std::array<std::uint8_t, kMaxDatagramBytes> buffer{};
+  for (int i = 0; i < kMaxDatagramsPerWakeup; ++i) {
+    sockaddr_in from{};
+    socklen_t from_length = sizeof from;
+    // Without MSG_TRUNC the count is what fitted, so a longer datagram arrives cut to the buffer.
+    const ssize_t received = ::recvfrom(socket_.Get(), buffer.data(), buffer.size(), MSG_DONTWAIT,
+                                        reinterpret_cast<sockaddr*>(&from), &from_length);
+    if (received < 0) {
+      if (errno == EINTR) continue;
+      return;  // nothing more waiting, or a pending socket error now consumed
+    }
+    const bool queued = queue_.Push(std::span(buffer).first(static_cast<std::size_t>(received)),
+                                    ntohl(from.sin_addr.s_addr), ntohs(from.sin_port));
+    if (queued && on_datagram_) on_datagram_();
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+// The program's IPv4 UDP endpoint: one socket that sends to any host and a thread that queues what
+// arrives for the user-interface thread.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <thread>
+
+#include "platform/datagram_queue.h"
+#include "platform/datagram_sender.h"
+#include "platform/dotted_quad.h"
+#include "platform/unique_fd.h"
+
+namespace platform {
+
+// Bound to 0.0.0.0:port with SO_REUSEADDR and SO_REUSEPORT, so that it runs beside other Art-Net
+// programs and beside a node simulator on the same computer; broadcast allowed; a receive buffer of
+// 4 MiB asked for, so a burst of replies outlasts a user-interface thread busy in a 50 ms wait.
+// A port that cannot be bound is not an error: IsBound() is false, nothing is received, and sends leave
+// from a port the system picks.
+class UdpEndpoint final : public DatagramSender {
+ public:
+  // on_datagram runs on the receive thread after each datagram queued; it must be cheap and must not
+  // block (it is meant to wake the user-interface thread). A full queue drops the newest and counts it.
+  UdpEndpoint(std::uint16_t port, std::size_t queue_capacity, std::function<void()> on_datagram);
+  ~UdpEndpoint() override;
+  UdpEndpoint(const UdpEndpoint&) = delete;
+  UdpEndpoint& operator=(const UdpEndpoint&) = delete;
+
+  void SendTo(const std::string& host, std::uint16_t port, std::span<const std::uint8_t> bytes) override;
+
+  // For the user-interface thread: the oldest queued datagram, false when none waits.
+  bool TakeDatagram(Datagram& out);
+  bool HasDatagram() const;
+  std::uint64_t DroppedCount() const;
+  bool IsBound() const;
+  // The local port in use (the one the system chose when constructed with 0); 0 when not bound.
+  std::uint16_t LocalPort() const;
+
+ private:
+  void ReceiveLoop();
+  void DrainSocket();
+
+  DatagramQueue queue_;
+  std::function<void()> on_datagram_;
+  UniqueFd socket_;
+  UniqueFd wake_read_;
+  UniqueFd wake_write_;
+  bool bound_ = false;
+  std::uint16_t local_port_ = 0;
+  std::thread receiver_;
+};
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+// The bounded queue between the receive thread and the user-interface thread.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/datagram_queue.h"
+
+namespace platform {
+namespace {
+
+std::vector<std::uint8_t> Filled(std::size_t size, std::uint8_t value) {
+  return std::vector<std::uint8_t>(size, value);
+}
+
+TEST(DatagramQueue, GivesDatagramsBackInArrivalOrderWithTheirSender) {
+  DatagramQueue queue(4);
+  const std::vector<std::uint8_t> first = {0x41, 0x72, 0x74};
+  const std::vector<std::uint8_t> second = {0x01};
+  ASSERT_TRUE(queue.Push(first, 0xC0000202u, 6454));
+  ASSERT_TRUE(queue.Push(second, 0xC0000203u, 50000));
+
+  Datagram out;
+  ASSERT_TRUE(queue.Pop(out));
+  EXPECT_EQ(out.size, 3u);
+  EXPECT_EQ(out.bytes[0], 0x41);
+  EXPECT_EQ(out.bytes[2], 0x74);
+  EXPECT_EQ(out.from_address, 0xC0000202u);
+  EXPECT_EQ(out.from_port, 6454);
+
+  ASSERT_TRUE(queue.Pop(out));
+  EXPECT_EQ(out.size, 1u);
+  EXPECT_EQ(out.bytes[0], 0x01);
+  EXPECT_EQ(out.from_address, 0xC0000203u);
+  EXPECT_EQ(out.from_port, 50000);
+
+  EXPECT_TRUE(queue.IsEmpty());
+  EXPECT_FALSE(queue.Pop(out));
+}
+
+TEST(DatagramQueue, KeepsTheFirst1500BytesOfALongerDatagram) {
+  DatagramQueue queue(1);
+  std::vector<std::uint8_t> bytes = Filled(2000, 0x11);
+  bytes[1499] = 0x22;
+  bytes[1500] = 0x33;
+  ASSERT_TRUE(queue.Push(bytes, 1, 2));
+  Datagram out;
+  ASSERT_TRUE(queue.Pop(out));
+  EXPECT_EQ(out.size, 1500u);
+  EXPECT_EQ(out.bytes[1499], 0x22);
+}
+
+TEST(DatagramQueue, FullQueueDropsTheNewestAndCountsIt) {
+  DatagramQueue queue(2);
+  EXPECT_TRUE(queue.Push(Filled(1, 0xA0), 1, 1));
+  EXPECT_TRUE(queue.Push(Filled(1, 0xA1), 1, 1));
+  EXPECT_FALSE(queue.Push(Filled(1, 0xA2), 1, 1));
+  EXPECT_FALSE(queue.Push(Filled(1, 0xA3), 1, 1));
+  EXPECT_EQ(queue.DroppedCount(), 2u);
+
+  Datagram out;
+  ASSERT_TRUE(queue.Pop(out));
+  EXPECT_EQ(out.bytes[0], 0xA0);
+  // One slot free again: the next arrival is kept, behind the one still waiting.
+  EXPECT_TRUE(queue.Push(Filled(1, 0xA4), 1, 1));
+  ASSERT_TRUE(queue.Pop(out));
+  EXPECT_EQ(out.bytes[0], 0xA1);
+  ASSERT_TRUE(queue.Pop(out));
+  EXPECT_EQ(out.bytes[0], 0xA4);
+  EXPECT_FALSE(queue.Pop(out));
+  EXPECT_EQ(queue.DroppedCount(), 2u);
+}
+
+TEST(DatagramQueue, ShortDatagramReadsZeroPastItsEndAfterALongOneUsedTheSlot) {
+  DatagramQueue queue(1);
+  ASSERT_TRUE(queue.Push(Filled(530, 0xEE), 1, 1));
+  Datagram out;
+  ASSERT_TRUE(queue.Pop(out));
+  ASSERT_TRUE(queue.Push(Filled(18, 0x07), 1, 1));
+  ASSERT_TRUE(queue.Pop(out));
+  EXPECT_EQ(out.size, 18u);
+  EXPECT_EQ(out.bytes[17], 0x07);
+  EXPECT_EQ(out.bytes[18], 0x00);
+  EXPECT_EQ(out.bytes[529], 0x00);
+}
+
+TEST(DatagramQueue, WrapsAroundItsSlotsManyTimes) {
+  DatagramQueue queue(3);
+  Datagram out;
+  for (int i = 0; i < 10; ++i) {
+    ASSERT_TRUE(queue.Push(Filled(1, static_cast<std::uint8_t>(i)), 1, 1));
+    ASSERT_TRUE(queue.Push(Filled(1, static_cast<std::uint8_t>(i + 100)), 1, 1));
+    ASSERT_TRUE(queue.Pop(out));
+    EXPECT_EQ(out.bytes[0], i);
+    ASSERT_TRUE(queue.Pop(out));
+    EXPECT_EQ(out.bytes[0], i + 100);
+  }
+  EXPECT_EQ(queue.DroppedCount(), 0u);
+}
+
+TEST(DatagramQueue, WithNoSlotsDropsEverything) {
+  DatagramQueue queue(0);
+  EXPECT_FALSE(queue.Push(Filled(1, 1), 1, 1));
+  Datagram out;
+  EXPECT_FALSE(queue.Pop(out));
+  EXPECT_EQ(queue.DroppedCount(), 1u);
+}
+
+}  // namespace
+}  // namespace platform
