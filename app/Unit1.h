@@ -1,0 +1,300 @@
+// The main window: its controls, its handlers (each defined in the file of the subsystem that owns it)
+// and the program's long-lived state.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "app/program.h"
+#include "artnet/artnet_protocol.h"
+#include "artnet/node_table.h"
+#include "rdm/uid_table.h"
+#include "vcl/comctrls.h"
+#include "vcl/dialogs.h"
+#include "vcl/forms.h"
+#include "vcl/stdctrls.h"
+
+namespace lumivane {
+
+class TForm2;
+
+enum class RequestMode { Read, Write };
+
+class TForm1 : public vcl::TForm {
+ public:
+  explicit TForm1(const SystemServices& services);
+  ~TForm1() override;
+
+  // ---- controls: top left, left, log ----
+  vcl::TSpeedButton* SpeedButton1 = nullptr;  // "查找节点Node"
+  vcl::TSpeedButton* SpeedButton2 = nullptr;  // "发现设备Find"
+  vcl::TSpeedButton* SpeedButton3 = nullptr;  // "清除"
+  vcl::TLabel* Label1 = nullptr;
+  vcl::TComboBox* ComboBox_IP = nullptr;
+  vcl::TComboBox* ComboBoxSend = nullptr;
+  vcl::TTreeView* TreeView1 = nullptr;
+  vcl::TImageList* ImageList1 = nullptr;
+  vcl::TImageList* ImageList2 = nullptr;
+  vcl::TPageControl* PageControl1 = nullptr;
+  vcl::TTabSheet* TabSheet1 = nullptr;
+  vcl::TTabSheet* TabSheet2 = nullptr;
+  vcl::TTabSheet* TabSheet3 = nullptr;
+  vcl::TTabSheet* TabSheet4 = nullptr;
+  vcl::TTabSheet* TabSheet5 = nullptr;
+  vcl::TTabSheet* TabSheet6 = nullptr;
+  vcl::TMemo* Message = nullptr;
+  vcl::TPanel* Panel1 = nullptr;
+  vcl::TSpeedButton* SpeedButton10 = nullptr;
+  vcl::TGroupBox* GroupBox1 = nullptr;
+  vcl::TLabel* Label_korvelan = nullptr;
+  vcl::TOpenDialog* OpenDialog1 = nullptr;
+  vcl::TSaveDialog* SaveDialog1 = nullptr;
+  vcl::TOpenDialog* OpenDialog2 = nullptr;
+  vcl::TSaveDialog* SaveDialog2 = nullptr;
+
+  // ---- "Art-Net" page ----
+  vcl::TLabel* Label2 = nullptr;
+  vcl::TComboBox* ComboBox_MAC = nullptr;
+  vcl::TLabel* Label3 = nullptr;
+  vcl::TComboBox* ComboBox_dhcp = nullptr;
+  vcl::TLabel* Label4 = nullptr;
+  vcl::TEdit* Edit_IPAddr = nullptr;
+  vcl::TLabel* Label5 = nullptr;
+  vcl::TEdit* Edit_Mask = nullptr;
+  vcl::TLabel* Label9 = nullptr;
+  vcl::TEdit* Edit_gateway = nullptr;
+  vcl::TSpeedButton* SpeedButton6 = nullptr;  // "读IP信息"
+  vcl::TSpeedButton* SpeedButton7 = nullptr;  // "写IP信息", hidden until a read
+  vcl::TLabel* Label11 = nullptr;
+  std::array<vcl::TLabel*, 4> PortLabels{};  // "A".."D"
+  vcl::TEdit* Edit_Universe1 = nullptr;
+  vcl::TEdit* Edit_Universe2 = nullptr;
+  vcl::TEdit* Edit_Universe3 = nullptr;
+  vcl::TEdit* Edit_Universe4 = nullptr;
+  vcl::TUpDown* UpDownUniverse1 = nullptr;
+  vcl::TUpDown* UpDownUniverse2 = nullptr;
+  vcl::TUpDown* UpDownUniverse3 = nullptr;
+  vcl::TUpDown* UpDownUniverse4 = nullptr;
+  vcl::TSpeedButton* SpeedButton4 = nullptr;   // "读"
+  vcl::TSpeedButton* SpeedButton25 = nullptr;  // "写"
+  vcl::TImage* ImageA = nullptr;
+
+  // ---- "RDM" page ----
+  vcl::TLabel* LabelUIDnum = nullptr;
+  vcl::TComboBox* ComboBox_UID = nullptr;
+  vcl::TLabel* port = nullptr;
+  vcl::TComboBox* ComboBox_Port = nullptr;
+  vcl::TLabel* Label13 = nullptr;
+  vcl::TEdit* Edit_DeviceName = nullptr;
+  vcl::TLabel* Label16 = nullptr;
+  vcl::TEdit* Edit_Model = nullptr;
+  vcl::TLabel* Label14 = nullptr;
+  vcl::TEdit* Edit_Manu = nullptr;
+  vcl::TLabel* Label15 = nullptr;
+  vcl::TEdit* Edit_Category = nullptr;
+  vcl::TLabel* Label7 = nullptr;
+  vcl::TEdit* Edit_footprint = nullptr;
+  vcl::TLabel* Label8 = nullptr;
+  vcl::TComboBox* ComboBox_personality = nullptr;
+  vcl::TLabel* Label10 = nullptr;
+  vcl::TEdit* Edit_address = nullptr;
+  vcl::TUpDown* UpDown3 = nullptr;
+  vcl::TBitBtn* BitBtn_Identify = nullptr;
+  vcl::TImage* ImageB = nullptr;
+  vcl::TSpeedButton* SpeedButton8 = nullptr;  // "读Read"
+  vcl::TSpeedButton* SpeedButton9 = nullptr;  // "写Write"
+
+  // ---- "DMX" page ----
+  std::array<vcl::TScrollBar*, 12> ScrollBar{};  // ScrollBar1 .. ScrollBar12
+  std::array<vcl::TLabel*, 12> Label_D{};        // Label_D1 .. Label_D12
+  std::array<vcl::TLabel*, 12> Label_C{};        // Label_C1 .. Label_C12
+  vcl::TScrollBar* ScrollBarDMX = nullptr;
+  vcl::TLabel* Label6 = nullptr;
+  vcl::TEdit* Edit_dmxuni = nullptr;
+  vcl::TUpDown* UpDowndmxuni = nullptr;
+  vcl::TSpeedButton* SpeedButton11 = nullptr;  // "清除"
+  vcl::TListView* ListView1 = nullptr;
+  vcl::TLabel* Label25 = nullptr;
+  vcl::TComboBox* ComboBox_Fade = nullptr;
+  vcl::TLabel* Label26 = nullptr;
+  vcl::TComboBox* ComboBox_Hold = nullptr;
+  vcl::TSpeedButton* SpeedButton_Add = nullptr;
+  vcl::TSpeedButton* SpeedButton_Delete = nullptr;
+  vcl::TSpeedButton* SpeedButton18 = nullptr;  // "Run" / "Stop"
+  vcl::TSpeedButton* SpeedButton22 = nullptr;  // save the show file
+
+  // ---- "VIEW" page ----
+  vcl::TStringGrid* StringGrid = nullptr;
+  vcl::TLabel* Label21 = nullptr;
+  vcl::TEdit* Edit_viewuni = nullptr;
+  vcl::TUpDown* UpDownviewuni = nullptr;
+  vcl::TSpeedButton* SpeedButton23 = nullptr;  // "录制", hidden
+  vcl::TSpeedButton* SpeedButton24 = nullptr;  // "播放", hidden
+  vcl::TImage* ImageC = nullptr;
+
+  // ---- "USART" page (tab hidden) ----
+  vcl::TLabel* Label17 = nullptr;
+  vcl::TComboBox* ComboBoxPort = nullptr;
+  vcl::TLabel* Label23 = nullptr;
+  vcl::TComboBox* ComboBoxIP = nullptr;
+  vcl::TLabel* Label24 = nullptr;
+  vcl::TEdit* Edit_MYIP = nullptr;
+  vcl::TLabel* Label28 = nullptr;
+  vcl::TEdit* Edit_MYMASK = nullptr;
+  vcl::TLabel* Label29 = nullptr;
+  vcl::TEdit* Edit_MYGW = nullptr;
+  vcl::TLabel* Label30 = nullptr;
+  vcl::TEdit* Edit_Myuniverse = nullptr;
+  vcl::TUpDown* UpDownMyuniverse = nullptr;
+  vcl::TSpeedButton* SpeedButtonReadIP = nullptr;
+  vcl::TSpeedButton* SpeedButtonWriteIP = nullptr;
+  vcl::TSpeedButton* SpeedButton14 = nullptr;  // "恢复出厂IP"
+  vcl::TGroupBox* GroupBox2 = nullptr;
+  vcl::TSpeedButton* SpeedButton15 = nullptr;
+  vcl::TSpeedButton* SavePatch = nullptr;
+  vcl::TSpeedButton* SpeedButton12 = nullptr;
+  vcl::TLabel* Label18 = nullptr;
+  vcl::TSpeedButton* SpeedButton13 = nullptr;
+  vcl::TProgressBar* ProgressBarIAP = nullptr;
+
+  // ---- "IAP" page (tab hidden) ----
+  vcl::TLabel* Label27 = nullptr;
+  vcl::TEdit* EditIAP = nullptr;
+  vcl::TSpeedButton* SpeedButton16 = nullptr;
+  vcl::TSpeedButton* SpeedButton17 = nullptr;
+  vcl::TSpeedButton* SpeedButton19 = nullptr;
+  vcl::TComboBox* ComboBoxSpeed = nullptr;
+  vcl::TProgressBar* ProgressBarNetIAP = nullptr;
+  vcl::TMemo* Memo1 = nullptr;
+  vcl::TPanel* IapPanel = nullptr;  // the unnamed panel
+  vcl::TSpeedButton* SpeedButtonSave = nullptr;
+
+  // ---- frame ----
+  void FormCreate();
+  void FormDestroy();
+  void FormResize();
+  void SpeedButton10Click();
+  bool CreateTimer();
+  void DestroyTimer();
+  void TimerTick();
+  void CenterOnScreen(vcl::TForm& window);
+
+  // ---- settings ----
+  std::filesystem::path SettingsPath() const;
+  void ReadInterfaceIndex();
+  void WriteInterfaceIndex();
+  std::string ReadLanguageCode();
+  void WriteLanguageCode();
+
+  // ---- host interfaces ----
+  void ListHostInterfaces();
+  void ComboBox_IPChange();
+
+  // ---- Art-Net framing ----
+  void BeginTxPacket(artnet::OpCode opcode, std::size_t n);
+  void SendTxPacket(const std::string& destination, std::size_t n);
+  void NMUDP1DataReceived(std::span<const std::uint8_t> datagram, std::string_view from_ip);
+  void DispatchArtNetPacket(const std::string& from_ip);
+
+  // ---- DMX output ----
+  double WaitMs(double ms);
+  void SendArtDmx();
+  void RefreshFaders();
+  void ScrollBarChange(int k);  // ScrollBar1Change .. ScrollBar12Change, k = 1..12
+  void ScrollBarDMXChange();
+  void Edit_dmxuniChange();
+  void Edit_dmxuniKeyPress(char32_t& key);
+  void Edit_dmxuniClick();
+  void UpDowndmxuniClick(vcl::TUDBtnType button);
+  void SpeedButton11Click();
+
+  // ---- node discovery ----
+  void SendArtPoll();
+  void HandleArtPollReply();
+  void ShowNode(int i);
+  void SpeedButton1Click();
+  void SpeedButton3Click();
+  void TreeView1Change();
+  void ComboBox_MACChange();
+  void ClearUidTable();
+
+  // ---- node configuration ----
+  void SendArtAddress(RequestMode mode);
+  void SendArtIpProg(RequestMode mode);
+  void HandleArtIpProgReply(const std::string& from_ip);
+  void Edit_UniverseChange(int port);                          // Edit_Universe1Change .. 4, port = 1..4
+  void Edit_UniverseClick(int port);                           // Edit_Universe1Click .. 4
+  void UpDownUniverseClick(int port, vcl::TUDBtnType button);  // UpDownUniverse1Click .. 4
+  void Edit_Universe1KeyPress(char32_t& key);
+  void MergeNetSubNet(int& v);
+  void StepUniverse(int& v, vcl::TUDBtnType button);
+  void SpeedButton4Click();
+  void SpeedButton25Click();
+  void SpeedButton6Click();
+  void SpeedButton7Click();
+
+  // ---- state ----
+  const SystemServices& Services() const { return services_; }
+  TForm2* Form2 = nullptr;  // the patch window, set once it exists
+
+  std::uint32_t TimerId = 0;
+  float GridColumnRatio = 0;
+  float SceneColumnRatio = 0;
+  std::uint32_t TickCounter = 0;
+
+  std::int32_t SelectedInterfaceIndex = 0;
+  std::string LanguageCode = "CHS";
+
+  std::array<std::uint8_t, artnet::kTxPacketBytes> TxPacket{};
+  std::array<std::uint8_t, artnet::kRxPacketBytes> RxPacket{};
+
+  std::array<NodeRecord, kNodeTableSize> NodeTable{};
+  std::int32_t NodeCount = 0;
+
+  std::array<UidEntry, kUidTableSize> UidTable{};
+  std::int32_t DeviceCount = 0;
+  std::int32_t DeviceInfoPasses = 0;
+  std::uint32_t InfoPollIndex = 0;
+  std::int32_t IdentifyPasses = 0;
+  std::uint32_t IdentifySweepIndex = 0;
+  std::int32_t RdmTargetIndex = 0;
+
+  std::array<std::uint8_t, artnet::dmx::kSlots> DmxOutBuffer{};
+  std::uint8_t ArtSequence = 0;
+  int ChannelWindowStart = 0;
+  // The universe the tick keeps sending to while Edit_dmxuni holds text that is not a number.
+  int LastDmxUniverse = 0;
+  // A failing run of tick sends shows its error once, not at every tick.
+  bool DmxSendFailing = false;
+
+  std::uint8_t PlaybackRunning = 0;
+  std::uint8_t NetIapState = 0;
+  std::uint8_t SerialJob = 0;
+
+ private:
+  void CreateControls();
+  void CreateArtNetPage();
+  void CreateRdmPage();
+  void CreateDmxPage();
+  void CreateViewPage();
+  void CreateUsartPage();
+  void CreateIapPage();
+  void WireHandlers();
+  void WireDmxHandlers();
+  void WireNodeHandlers();
+  vcl::TEdit* UniverseEdit(int port) const;
+  vcl::TUpDown* UniverseUpDown(int port) const;
+
+  SystemServices services_;
+  std::size_t rx_bytes_held_ = 0;  // how much of RxPacket the last datagram filled
+};
+
+// The text the IAP page's marker edit starts with: the boot loader's start command.
+inline constexpr std::string_view kIapStartMarkerText = "LUMIVANE_IAP_BOOTLOADER_1";
+
+}  // namespace lumivane

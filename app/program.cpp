@@ -1,0 +1,25 @@
+#include "app/program.h"
+
+#include "app/Unit1.h"
+#include "rdm/Unit2.h"
+
+namespace lumivane {
+
+Program::Program(const SystemServices& services) {
+  form1_ = std::make_unique<TForm1>(services);
+  // The patch window is built even when its creation steps fail, so the main window always has it.
+  services.application.Guard([&] { form2_ = std::make_unique<TForm2>(services, *form1_); });
+  form1_->Form2 = form2_.get();
+}
+
+Program::~Program() {
+  form1_->Form2 = nullptr;
+  form2_.reset();
+  form1_.reset();
+}
+
+void Program::DataReceived(std::span<const std::uint8_t> datagram, std::string_view from_ip) {
+  form1_->NMUDP1DataReceived(datagram, from_ip);
+}
+
+}  // namespace lumivane

@@ -1,0 +1,54 @@
+// Program start: the main window (its creation runs the start-up sequence), then the RDM patch window,
+// hidden; the UDP endpoint's data-received event; the main window's destruction at the end.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "platform/clock.h"
+#include "platform/host_interfaces.h"
+#include "platform/periodic_timer.h"
+#include "platform/udp_endpoint.h"
+#include "vcl/forms.h"
+
+namespace lumivane {
+
+class TForm1;
+class TForm2;
+
+// Everything the windows get from outside: tests pass fakes, the runtime passes the real services.
+struct SystemServices {
+  vcl::TApplication& application;
+  platform::DatagramSender& udp;
+  platform::TimerService& timers;
+  platform::Clock& clock;
+  platform::InterfaceLister& interfaces;
+  std::filesystem::path executable_dir;  // config.cfg and the language files lie here
+};
+
+// The queue slots of the two periodic messages: at most one tick and one datagram drain wait at a time.
+inline constexpr std::size_t kTickSlot = 0;
+inline constexpr std::size_t kDatagramSlot = 1;
+
+class Program {
+ public:
+  explicit Program(const SystemServices& services);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  TForm1& Form1() { return *form1_; }
+  TForm2& Form2() { return *form2_; }
+
+  // One received datagram, as the UDP component hands it over (on the user-interface thread).
+  void DataReceived(std::span<const std::uint8_t> datagram, std::string_view from_ip);
+
+ private:
+  std::unique_ptr<TForm1> form1_;
+  std::unique_ptr<TForm2> form2_;
+};
+
+}  // namespace lumivane

@@ -1,0 +1,51 @@
+#include "app/runtime.h"
+
+#include <unistd.h>
+
+#include <array>
+#include <system_error>
+
+#include "app/Unit1.h"
+
+namespace lumivane {
+
+namespace {
+// Datagrams waiting for the user-interface thread; beyond this they are dropped and counted.
+constexpr std::size_t kDatagramQueueCapacity = 4096;
+}  // namespace
+
+Runtime::Runtime(vcl::FrontEnd& front_end) : application_(front_end) {
+  endpoint_ = std::make_unique<platform::UdpEndpoint>(kArtNetPort, kDatagramQueueCapacity, [this] {
+    application_.Queue().PostOnce(kDatagramSlot, [this] { DeliverOneDatagram(); });
+  });
+  program_ = std::make_unique<Program>(
+      SystemServices{application_, *endpoint_, timers_, clock_, interfaces_, ExecutableDir()});
+}
+
+Runtime::~Runtime() {
+  // Windows first (their destruction stops the tick), then the endpoint's thread.
+  program_.reset();
+  endpoint_.reset();
+}
+
+void Runtime::DeliverOneDatagram() {
+  // One datagram per message, so ticks and user input interleave with a flood instead of waiting behind it.
+  platform::Datagram datagram;
+  if (!endpoint_->TakeDatagram(datagram)) return;
+  if (endpoint_->HasDatagram()) {
+    application_.Queue().PostOnce(kDatagramSlot, [this] { DeliverOneDatagram(); });
+  }
+  if (program_) {
+    const std::string from = platform::DottedQuad(datagram.from_address);
+    program_->DataReceived(std::span<const std::uint8_t>(datagram.bytes).first(datagram.size), from);
+  }
+}
+
+std::filesystem::path Runtime::ExecutableDir() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec) return std::filesystem::current_path();
+  return exe.parent_path();
+}
+
+}  // namespace lumivane

@@ -1,0 +1,50 @@
+// The program on the real platform: steady clock, timer threads, the UDP endpoint on port 6454 and the
+// system's interface list, with received datagrams and ticks posted to the user-interface thread.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "app/program.h"
+#include "platform/clock.h"
+#include "platform/host_interfaces.h"
+#include "platform/periodic_timer.h"
+#include "platform/udp_endpoint.h"
+#include "vcl/forms.h"
+
+namespace lumivane {
+
+inline constexpr std::uint16_t kArtNetPort = 6454;
+
+class Runtime {
+ public:
+  // Opens the endpoint, then creates the windows (the start-up sequence runs here).
+  explicit Runtime(vcl::FrontEnd& front_end);
+  ~Runtime();
+  Runtime(const Runtime&) = delete;
+  Runtime& operator=(const Runtime&) = delete;
+
+  vcl::TApplication& Application() { return application_; }
+  Program& GetProgram() { return *program_; }
+
+  // Runs one posted message (a tick, a received datagram, anything a front end posted), waiting up to
+  // timeout for one; true when one ran.
+  bool RunOne(std::chrono::nanoseconds timeout) { return application_.RunOne(timeout); }
+
+  // The directory of the running executable.
+  static std::filesystem::path ExecutableDir();
+
+ private:
+  void DeliverOneDatagram();
+
+  vcl::TApplication application_;
+  platform::SteadyClock clock_;
+  platform::ThreadTimerService timers_;
+  platform::SystemInterfaceLister interfaces_;
+  std::unique_ptr<platform::UdpEndpoint> endpoint_;
+  std::unique_ptr<Program> program_;
+};
+
+}  // namespace lumivane

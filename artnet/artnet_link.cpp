@@ -1,0 +1,84 @@
+// The one transmit and the one receive buffer, sending through the UDP endpoint, and the dispatch of
+// received packets by OpCode.
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "app/Unit1.h"
+#include "artnet/bytes.h"
+#include "artnet/packet_id.h"
+
+namespace lumivane {
+
+using artnet::OpCode;
+
+artnet::PacketId ClassifyPacketId(std::span<const std::uint8_t> buffer) {
+  if (buffer.size() < artnet::kArtNetId.size()) return artnet::PacketId::Other;
+  const auto head = buffer.first<8>();
+  if (std::equal(head.begin(), head.end(), artnet::kArtNetId.begin())) return artnet::PacketId::ArtNet;
+  if (std::equal(head.begin(), head.end(), artnet::kMadrixId.begin())) return artnet::PacketId::Madrix;
+  return artnet::PacketId::Other;
+}
+
+namespace {
+
+using Handler = void (*)(TForm1&, const std::string& from_ip);
+
+struct Route {
+  OpCode opcode;
+  Handler handler;  // nullptr: recognised, no action
+};
+
+// One row per OpCode this program knows. Each handler checks the OpCode again itself.
+const std::array kRoutes{
+    Route{OpCode::PollReply, [](TForm1& f, const std::string&) { f.HandleArtPollReply(); }},
+    Route{OpCode::Dmx, nullptr},
+    Route{OpCode::Nzs, nullptr},
+    Route{OpCode::TodData, nullptr},
+    Route{OpCode::Rdm, nullptr},
+    Route{OpCode::IpProgReply, [](TForm1& f, const std::string& from) { f.HandleArtIpProgReply(from); }},
+    Route{OpCode::Sync, nullptr},
+    Route{OpCode::Address, nullptr},
+    Route{OpCode::Input, nullptr},
+    Route{OpCode::TodRequest, nullptr},
+    Route{OpCode::TodControl, nullptr},
+    Route{OpCode::RdmSub, nullptr},
+    Route{OpCode::IpProg, nullptr},
+};
+
+}  // namespace
+
+void TForm1::BeginTxPacket(OpCode opcode, std::size_t n) {
+  std::fill_n(TxPacket.begin(), n, std::uint8_t{0});
+  std::copy(artnet::kArtNetId.begin(), artnet::kArtNetId.end(), TxPacket.begin() + artnet::kIdOffset);
+  bytes::PutLe16(TxPacket, artnet::kOpCodeOffset, static_cast<std::uint16_t>(opcode));
+  TxPacket[artnet::kProtVerLoOffset] = artnet::kProtVerLo;
+}
+
+void TForm1::SendTxPacket(const std::string& destination, std::size_t n) {
+  services_.udp.SendTo(destination, artnet::kPort, std::span<const std::uint8_t>(TxPacket).first(n));
+}
+
+void TForm1::NMUDP1DataReceived(std::span<const std::uint8_t> datagram, std::string_view from_ip) {
+  const std::size_t n = std::min(datagram.size(), RxPacket.size());
+  std::copy_n(datagram.begin(), n, RxPacket.begin());
+  // The bytes after the end of a datagram read as 0: a short packet never borrows the fields of an
+  // earlier, longer one (a short ArtPollReply would otherwise carry another node's MAC address).
+  if (n < rx_bytes_held_) std::fill(RxPacket.begin() + static_cast<std::ptrdiff_t>(n),
+                                    RxPacket.begin() + static_cast<std::ptrdiff_t>(rx_bytes_held_), 0);
+  rx_bytes_held_ = n;
+  if (n > 0) DispatchArtNetPacket(std::string(from_ip));
+}
+
+void TForm1::DispatchArtNetPacket(const std::string& from_ip) {
+  if (ClassifyPacketId(RxPacket) != artnet::PacketId::ArtNet) return;
+  const auto opcode = static_cast<OpCode>(bytes::GetLe16(RxPacket, artnet::kOpCodeOffset));
+  for (const Route& route : kRoutes) {
+    if (route.opcode == opcode) {
+      if (route.handler != nullptr) route.handler(*this, from_ip);
+      return;
+    }
+  }
+}
+
+}  // namespace lumivane

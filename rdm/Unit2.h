@@ -1,0 +1,71 @@
+// The RDM patch window: the 512-slot address map, the device list, and a second set of twelve faders
+// over the same output levels.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "app/program.h"
+#include "vcl/comctrls.h"
+#include "vcl/dialogs.h"
+#include "vcl/forms.h"
+#include "vcl/stdctrls.h"
+
+namespace lumivane {
+
+class TForm1;
+
+class TForm2 : public vcl::TForm {
+ public:
+  TForm2(const SystemServices& services, TForm1& main_window);
+  ~TForm2() override;
+
+  // ---- controls ----
+  vcl::TPaintBox* PaintBox1 = nullptr;
+  vcl::TListView* ListView1 = nullptr;
+  vcl::TLabel* LabelUID = nullptr;
+  vcl::TLabel* LabelAddr = nullptr;
+  vcl::TSpeedButton* SpeedButton6 = nullptr;  // "Write"
+  vcl::TSpeedButton* SpeedButton7 = nullptr;  // "Cancel Identify"
+  vcl::TSpeedButton* SpeedButton2 = nullptr;  // "Odd" / "Even"
+  vcl::TSpeedButton* SpeedButton4 = nullptr;  // "Save List"
+  vcl::TSpeedButton* SpeedButton5 = nullptr;  // "Load List"
+  vcl::TSpeedButton* SpeedButton3 = nullptr;  // "Read", hidden
+  vcl::TSaveDialog* SavePatch = nullptr;
+  vcl::TOpenDialog* OpenPatch = nullptr;
+  vcl::TSpeedButton* SpeedButton1 = nullptr;      // "Full height"
+  vcl::TSpeedButton* SpeedButtonclear = nullptr;  // "Clean Up"
+  std::array<vcl::TScrollBar*, 12> ScrollBar{};
+  std::array<vcl::TLabel*, 12> Label_D{};
+  std::array<vcl::TLabel*, 12> Label_C{};
+  vcl::TScrollBar* ScrollBarDMX = nullptr;
+  vcl::TLabel* Label6 = nullptr;  // "域:"
+  vcl::TEdit* Edit_dmxuni = nullptr;
+  vcl::TUpDown* UpDowndmxuni = nullptr;
+
+  // ---- faders (each change sends at once) ----
+  void ScrollBarChange(int k);  // ScrollBar1Change .. ScrollBar12Change, k = 1..12
+  void ScrollBarDMXChange();
+  void Edit_dmxuniChange();
+  void UpDowndmxuniClick(vcl::TUDBtnType button);
+  void SpeedButtonclearClick();
+  void SpeedButton1Click();
+
+  // ---- state ----
+  int ChannelWindowStart = 0;
+  std::uint16_t DragSlot = 0;
+  std::uint16_t LastDragCell = 0;
+  std::int32_t CellWidth = 18;
+  std::int32_t CellHeight = 18;
+  std::uint8_t AlternateLevel = 0;
+
+  TForm1& Main() const { return main_; }
+
+ private:
+  void CreateControls();
+  void WireFaderHandlers();
+
+  TForm1& main_;
+};
+
+}  // namespace lumivane

@@ -1,0 +1,97 @@
+#include "tests/support/test_program.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+namespace lumivane::testing {
+
+namespace {
+std::atomic<int> g_temp_counter{0};  // unique folder names within one test process
+}  // namespace
+
+TempDir::TempDir() {
+  path_ = std::filesystem::temp_directory_path() /
+          ("lumivane-test-" + std::to_string(::getpid()) + "-" + std::to_string(g_temp_counter++));
+  std::filesystem::remove_all(path_);
+  std::filesystem::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
+void TempDir::Write(const std::string& name, const std::string& content) const {
+  std::ofstream out(path_ / name, std::ios::binary | std::ios::trunc);
+  out << content;
+}
+
+std::string TempDir::Read(const std::string& name) const {
+  std::ifstream in(path_ / name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string TinyBitmap() {
+  // BITMAPFILEHEADER (14) + BITMAPINFOHEADER (40) + 2 rows of 2 pixels padded to 8 bytes.
+  const unsigned char bytes[] = {
+      'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header: size 70, pixels at 54
+      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,
+      0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // info header: 2 x 2, 24 bits
+      0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
+  return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
+}
+
+TestProgram::TestProgram(TestProgramOptions options)
+    : previous_cwd_(std::filesystem::current_path()),
+      application_(front_end_),
+      interfaces_(options.interfaces),
+      endpoint_(clock_) {
+  for (const auto& [name, content] : options.files) exe_dir_.Write(name, content);
+  if (options.with_pictures) {
+    for (const char* name : {"A.bmp", "B.bmp", "C.bmp"}) work_dir_.Write(name, TinyBitmap());
+  }
+  // Pictures and the show file are opened by bare name in the current folder.
+  std::filesystem::current_path(work_dir_.Path());
+  program_ = std::make_unique<Program>(
+      SystemServices{application_, endpoint_, timers_, clock_, interfaces_, exe_dir_.Path()});
+}
+
+TestProgram::~TestProgram() {
+  program_.reset();
+  std::filesystem::current_path(previous_cwd_);
+}
+
+void TestProgram::Receive(std::span<const std::uint8_t> datagram, const std::string& from_ip) {
+  application_.Guard([&] { program_->DataReceived(datagram, from_ip); });
+}
+
+void TestProgram::Tick() {
+  timers_.FireAll();
+  application_.RunPending();
+}
+
+std::vector<std::string> TestProgram::Log() const {
+  const vcl::TMemo& memo = *program_->Form1().Message;
+  return memo.Lines();
+}
+
+std::vector<std::string> TestProgram::NewLog() {
+  const auto& lines = program_->Form1().Message->Lines();
+  if (log_seen_ > lines.size()) log_seen_ = 0;
+  std::vector<std::string> out(lines.begin() + static_cast<std::ptrdiff_t>(log_seen_), lines.end());
+  log_seen_ = lines.size();
+  return out;
+}
+
+std::vector<std::string> TestProgram::TakeErrors() {
+  std::vector<std::string> out;
+  out.swap(front_end_.messages);
+  return out;
+}
+
+}  // namespace lumivane::testing

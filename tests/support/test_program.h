@@ -1,0 +1,88 @@
+// A fresh program on fakes: recording front end, fake endpoint, manual timer, virtual clock, a fixed
+// interface list and a temporary executable folder. Every test gets its own.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "app/program.h"
+#include "platform/clock.h"
+#include "platform/host_interfaces.h"
+#include "platform/manual_timer_service.h"
+#include "rdm/Unit2.h"
+#include "tests/support/fake_endpoint.h"
+#include "vcl/forms.h"
+
+namespace lumivane::testing {
+
+// A temporary folder that is removed with its contents at the end of the test.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& Path() const { return path_; }
+  void Write(const std::string& name, const std::string& content) const;
+  std::string Read(const std::string& name) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+struct TestProgramOptions {
+  std::optional<std::vector<platform::InterfaceAddress>> interfaces =
+      std::vector<platform::InterfaceAddress>{{"192.168.1.10", "255.255.255.0"}};
+  // Files laid into the executable folder before start (config.cfg, language files).
+  std::vector<std::pair<std::string, std::string>> files;
+  // Start in a working folder holding the three pictures (otherwise: a folder without them).
+  bool with_pictures = true;
+};
+
+class TestProgram {
+ public:
+  explicit TestProgram(TestProgramOptions options = {});
+  ~TestProgram();
+
+  TForm1& Form1() { return program_->Form1(); }
+  TForm2& Form2() { return program_->Form2(); }
+  FakeEndpoint& Endpoint() { return endpoint_; }
+  platform::VirtualClock& Clock() { return clock_; }
+  platform::ManualTimerService& Timers() { return timers_; }
+  vcl::RecordingFrontEnd& FrontEnd() { return front_end_; }
+  vcl::TApplication& Application() { return application_; }
+  const TempDir& ExeDir() const { return exe_dir_; }
+
+  // A datagram from a node, through the UDP component's data-received event.
+  void Receive(std::span<const std::uint8_t> datagram, const std::string& from_ip);
+  // One tick of the 40 ms timer, as the timer thread would post it, run on the user-interface thread.
+  void Tick();
+  // The log's lines, and those added since the last call.
+  std::vector<std::string> Log() const;
+  std::vector<std::string> NewLog();
+  // Messages shown by the application (error boxes) since the last call.
+  std::vector<std::string> TakeErrors();
+
+ private:
+  TempDir exe_dir_;
+  TempDir work_dir_;
+  std::filesystem::path previous_cwd_;
+  vcl::RecordingFrontEnd front_end_;
+  vcl::TApplication application_;
+  platform::VirtualClock clock_;
+  platform::ManualTimerService timers_;
+  platform::FixedInterfaceLister interfaces_;
+  FakeEndpoint endpoint_;
+  std::unique_ptr<Program> program_;
+  std::size_t log_seen_ = 0;
+};
+
+// A minimal valid Windows bitmap (2 x 2 pixels, 24 bits), for the pictures.
+std::string TinyBitmap();
+
+}  // namespace lumivane::testing
