@@ -1,0 +1,81 @@
+// config.cfg: which interface was chosen, read at start and written on each choice.
+#include <gtest/gtest.h>
+
+#include "tests/support/test_program.h"
+
+namespace {
+
+using lumivane::testing::TestProgram;
+using lumivane::testing::TestProgramOptions;
+
+TestProgramOptions TwoInterfacesWithConfig(std::optional<std::string> config) {
+  TestProgramOptions options;
+  options.interfaces = std::vector<platform::InterfaceAddress>{{"192.168.1.10", "255.255.255.0"},
+                                                               {"2.0.0.10", "255.0.0.0"}};
+  if (config) options.files.push_back({"config.cfg", *config});
+  return options;
+}
+
+struct StoredIndexCase {
+  const char* config;
+  int selected;
+};
+
+TEST(Settings, StoredInterfaceIndexIsUsedWhenInRangeAndOtherwiseTheFirstEntry) {
+  const StoredIndexCase cases[] = {
+      {"[General]\nIP=1\n", 1},  {"[general]\nip=1\n", 1}, {"[General]\nIP=7\n", 0},
+      {"[General]\nIP=-1\n", 0}, {"[General]\nIP=abc\n", 0}, {"[Form1]\nLanguage=ENU\n", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.config);
+    TestProgram program(TwoInterfacesWithConfig(c.config));
+    EXPECT_EQ(program.Form1().ComboBox_IP->ItemIndex(), c.selected);
+    EXPECT_EQ(program.Form1().ComboBoxSend->ItemIndex(), c.selected);
+    EXPECT_EQ(program.Form1().SelectedInterfaceIndex, c.selected);
+    // The correction of an index out of range is not written back.
+    EXPECT_EQ(program.ExeDir().Read("config.cfg"), c.config);
+  }
+}
+
+TEST(Settings, NoFileIsCreatedUntilASettingChanges) {
+  TestProgram program(TwoInterfacesWithConfig(std::nullopt));
+  EXPECT_EQ(program.Form1().ComboBox_IP->ItemIndex(), 0);
+  EXPECT_FALSE(std::filesystem::exists(program.ExeDir().Path() / "config.cfg"));
+}
+
+TEST(Settings, PickingAnInterfaceSelectsItsBroadcastAndWritesTheIndexKeepingOtherKeys) {
+  TestProgram program(TwoInterfacesWithConfig("[General]\nIP=7\n[Form1]\nLanguage=ENU\n"));
+  program.Form1().ComboBox_IP->UserSelect(1);
+  EXPECT_EQ(program.Form1().ComboBoxSend->ItemIndex(), 1);
+  EXPECT_EQ(program.Form1().ComboBoxSend->Text(), "2.255.255.255");
+  EXPECT_EQ(program.ExeDir().Read("config.cfg"), "[General]\r\nIP=1\r\n[Form1]\r\nLanguage=ENU\r\n");
+}
+
+TEST(Settings, FirstChoiceOnAFreshInstallationCreatesTheFile) {
+  TestProgram program(TwoInterfacesWithConfig(std::nullopt));
+  program.Form1().ComboBox_IP->UserSelect(1);
+  EXPECT_EQ(program.ExeDir().Read("config.cfg"), "[General]\r\nIP=1\r\n");
+}
+
+TEST(Settings, FailedWriteIsShownAndTheNewChoiceStillTakesEffect) {
+  TestProgram program(TwoInterfacesWithConfig(std::nullopt));
+  // A folder where config.cfg should be makes every write fail.
+  std::filesystem::create_directories(program.ExeDir().Path() / "config.cfg" / "x");
+  program.Form1().ComboBox_IP->UserSelect(1);
+  const auto errors = program.TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0], "Unable to write to " + (program.ExeDir().Path() / "config.cfg").string());
+  EXPECT_EQ(program.Form1().SelectedInterfaceIndex, 1);
+  EXPECT_EQ(program.Form1().ComboBoxSend->Text(), "2.255.255.255");
+}
+
+TEST(Settings, LanguageCodeReadsAsChineseWhenTheKeyIsMissing) {
+  TestProgram program(TwoInterfacesWithConfig("[General]\nIP=0\n"));
+  EXPECT_EQ(program.Form1().ReadLanguageCode(), "CHS");
+  program.Form1().LanguageCode = "ENU";
+  program.Form1().WriteLanguageCode();
+  EXPECT_EQ(program.ExeDir().Read("config.cfg"), "[General]\r\nIP=0\r\n[Form1]\r\nLanguage=ENU\r\n");
+  EXPECT_EQ(program.Form1().ReadLanguageCode(), "ENU");
+}
+
+}  // namespace
