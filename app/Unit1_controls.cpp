@@ -3,6 +3,7 @@
 
 #include "app/Unit1.h"
 #include "app/form_builder.h"
+#include "vcl/sysutils.h"
 
 namespace lumivane {
 
@@ -16,6 +17,15 @@ using vcl::TOrientation;
 namespace {
 constexpr int kFieldHeight = 26;
 constexpr int kButtonHeight = 32;
+
+// Button pictures are part of the window's look, shipped beside the executable; a missing one leaves
+// the button plain.
+void LoadGlyph(vcl::TSpeedButton& button, const std::filesystem::path& file) {
+  try {
+    button.Glyph.LoadFromFile(file);
+  } catch (const vcl::EFOpenError&) {
+  }
+}
 }  // namespace
 
 void TForm1::CreateControls() {
@@ -80,6 +90,7 @@ void TForm1::CreateControls() {
   Panel1->SetColor(kWindowColor);
   SpeedButton10 = Button(*this, Panel1, "SpeedButton10", {0, 0, 32, 36}, "");
   SpeedButton10->SetHint("Clear the log");
+  LoadGlyph(*SpeedButton10, services_.executable_dir / "clear.bmp");
 
   GroupBox1 = Make<vcl::TGroupBox>(*this, this, "GroupBox1", {1120, 0, 154, 44});
   GroupBox1->SetAnchors(akTop | akRight);
@@ -204,6 +215,7 @@ void TForm1::CreateDmxPage() {
   SpeedButton18 = Button(*this, p, "SpeedButton18", {832, 310, 76, kButtonHeight}, "Run", vcl::clLime);
   SpeedButton22 = Button(*this, p, "SpeedButton22", {832, 346, 76, kButtonHeight}, "");
   SpeedButton22->SetHint("Save the scenes");
+  LoadGlyph(*SpeedButton22, services_.executable_dir / "save.bmp");
   for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{Label25, ComboBox_Fade, Label26, ComboBox_Hold,
                                                                  SpeedButton_Add, SpeedButton_Delete, SpeedButton18,
                                                                  SpeedButton22}) {
@@ -264,6 +276,7 @@ void TForm1::CreateUsartPage() {
   SpeedButton15 = Button(*this, GroupBox2, "SpeedButton15", {16, 30, 320, kButtonHeight}, "第一：打开文件File");
   SavePatch = Button(*this, GroupBox2, "SavePatch", {342, 30, 40, kButtonHeight}, "");
   SavePatch->SetHint("Save the prepared image");
+  LoadGlyph(*SavePatch, services_.executable_dir / "save.bmp");
   SpeedButton12 = Button(*this, GroupBox2, "SpeedButton12", {16, 72, 320, kButtonHeight}, "第二：发送程序更新命令");
   Label18 = FieldLabel(*this, GroupBox2, "Label18", {16, 116, 320, 24}, "第三： 所有设备重新上电连接", vcl::clWhite);
   SpeedButton13 = Button(*this, GroupBox2, "SpeedButton13", {16, 148, 320, kButtonHeight}, "第四：开始IAP更新程序");
@@ -277,6 +290,7 @@ void TForm1::CreateIapPage() {
   SpeedButton16 = Button(*this, p, "SpeedButton16", {16, 56, 170, kButtonHeight}, "打开文件 OPEN ");
   SpeedButton17 = Button(*this, p, "SpeedButton17", {200, 56, 200, 200}, "");
   SpeedButton17->SetHint("Restart the nodes into their boot loader");
+  LoadGlyph(*SpeedButton17, services_.executable_dir / "iap.bmp");
   SpeedButton19 = Button(*this, p, "SpeedButton19", {416, 56, 140, kButtonHeight}, "开始 IAP");
   ComboBoxSpeed = Combo(*this, p, "ComboBoxSpeed", {416, 96, 140, kFieldHeight},
                         {"速度 Speed5", "速度 Speed4", "速度 Speed3", "速度 Speed2", "速度 Speed1", "速度 Speed0"});

@@ -1,0 +1,65 @@
+// The command line of lumivane-nodesim.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nodesim/dmx_source.h"
+#include "nodesim/fault.h"
+#include "nodesim/ipv4_address.h"
+
+namespace nodesim {
+
+struct FaultAssignment {
+  unsigned node;  // 1..node_count
+  Fault fault;
+};
+
+enum class Verbosity { kQuiet, kNormal, kVerbose };
+
+struct Options {
+  unsigned node_count = 4;
+  Ipv4Address first_ip{127, 0, 0, 2};
+  std::optional<Ipv4Address> netmask;  // none: 255.0.0.0 for 127.x, else 255.255.255.0
+  std::optional<Ipv4Address> gateway;  // none: the first address of the subnet
+  std::string name_prefix = "LUMIVANE sim";
+  std::uint8_t net = 0;
+  std::uint8_t sub_net = 0;
+  std::uint8_t first_universe = 0;
+  std::vector<std::uint8_t> mac_prefix = {0x02, 0x4C, 0x56, 0x53};
+  std::vector<FaultAssignment> faults;
+  unsigned reply_delay_max_ms = 5;
+  unsigned late_ms = 300;
+  std::size_t truncate_to = 120;
+  bool limited_broadcast = false;
+
+  std::optional<std::uint16_t> dmx_send_universe;
+  unsigned dmx_rate_hz = 25;
+  unsigned dmx_node = 1;
+  std::optional<Ipv4Address> dmx_to;  // none: the directed broadcast of the sending node
+  DmxPattern dmx_pattern = DmxPattern::kMoving;
+  std::uint64_t dmx_frames = 0;  // 0: until stopped
+
+  bool dmx_every_frame = false;
+  unsigned dmx_summary_frames = 250;
+
+  Verbosity verbosity = Verbosity::kNormal;
+  std::optional<std::uint32_t> seed;
+  bool help = false;
+};
+
+struct ParsedOptions {
+  Options options;
+  std::string error;  // empty when the command line was understood
+};
+
+// `args` without the program name.
+ParsedOptions ParseOptions(std::span<const std::string_view> args);
+
+std::string HelpText();
+
+}  // namespace nodesim

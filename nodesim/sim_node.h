@@ -1,0 +1,106 @@
+// One simulated LUMIVANE node: takes Art-Net datagrams and says what it sends back and what it prints.
+// It owns no socket and no clock; the runner delivers datagrams and carries out the sends after their
+// delays, so the node can be tried byte for byte without a network.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <random>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nodesim/artnet_layout.h"
+#include "nodesim/dmx_port.h"
+#include "nodesim/fault.h"
+#include "nodesim/ipv4_address.h"
+#include "nodesim/node_settings.h"
+
+namespace nodesim {
+
+struct ReplyTiming {
+  unsigned max_jitter_ms = 0;        // an ArtPollReply to ArtPoll waits a random 0..this
+  unsigned late_ms = 300;            // the wait of a node with Fault::kLate
+  std::size_t truncated_size = 120;  // the length of every ArtPollReply of a node with Fault::kTruncated
+};
+
+struct Received {
+  std::span<const std::uint8_t> bytes;
+  Ipv4Address from;
+  bool via_broadcast = false;  // arrived on a broadcast address, not on the node's own
+};
+
+// One datagram to send from the node's address and port 6454 to `to`, port 6454.
+struct Outgoing {
+  std::vector<std::uint8_t> bytes;
+  Ipv4Address to;
+  unsigned delay_ms = 0;
+};
+
+enum class LineKind {
+  kChange,  // a setting the node applied
+  kPacket,  // a packet the node took, and what it answered
+  kDetail,  // a datagram it dropped and why
+};
+
+struct LogLine {
+  LineKind kind;
+  std::string text;
+};
+
+struct Reaction {
+  std::vector<Outgoing> sends;
+  std::vector<LogLine> lines;
+};
+
+class SimNode {
+ public:
+  // `number` counts from 1 and names the node in every line; `settings` are also its defaults, the
+  // values that a reset in ArtAddress or ArtIpProg brings back. `seed` drives the reply delays.
+  SimNode(unsigned number, const NodeSettings& settings, Fault fault, ReplyTiming timing,
+          DmxReportPolicy dmx_report, std::uint32_t seed);
+
+  Reaction Handle(const Received& datagram);
+
+  unsigned Number() const { return number_; }
+  Fault GetFault() const { return fault_; }
+  const NodeSettings& Settings() const { return settings_; }
+  const NodeSettings& Defaults() const { return defaults_; }
+  const DmxPort& Output(std::size_t port) const { return outputs_.at(port); }
+  // "node 2 127.0.0.3", with the address the node has now.
+  std::string Label() const;
+
+ private:
+  using Handler = void (SimNode::*)(const Received&, Reaction&);
+  struct OpHandler {
+    artnet::OpCode opcode;
+    Handler handler;
+  };
+  // One entry per OpCode the node acts on; RDM and the boot loader add theirs here.
+  static std::span<const OpHandler> Handlers();
+
+  void OnPoll(const Received& datagram, Reaction& reaction);
+  void OnAddress(const Received& datagram, Reaction& reaction);
+  void OnIpProg(const Received& datagram, Reaction& reaction);
+  void OnDmx(const Received& datagram, Reaction& reaction);
+
+  // The reply as the node's fault lets it go out; returns how the packet line ends ("-> ArtPollReply").
+  std::string Answer(std::string_view name, std::vector<std::uint8_t> bytes, Ipv4Address to,
+                     unsigned delay_ms, Reaction& reaction) const;
+  std::string AnswerPollReply(Ipv4Address to, unsigned delay_ms, Reaction& reaction);
+  std::vector<std::uint8_t> NextPollReply();
+  std::string PacketLine(std::string_view name, const Received& datagram) const;
+  void AddChanges(const std::vector<std::string>& changes, Reaction& reaction) const;
+
+  unsigned number_;
+  NodeSettings defaults_;
+  NodeSettings settings_;
+  Fault fault_;
+  ReplyTiming timing_;
+  std::array<DmxPort, artnet::kPortCount> outputs_;
+  unsigned poll_replies_ = 0;
+  std::mt19937 random_;
+};
+
+}  // namespace nodesim
