@@ -204,7 +204,12 @@ class TForm1 : public vcl::TForm {
   // ---- DMX output ----
   double WaitMs(double ms);
   void SendArtDmx();
+  // SendArtDmx for the tick and the patch window's faders: a failing run of sends shows its error once
+  // (not at every tick or fader step) and never ends the caller.
+  void SendArtDmxReportingOnce();
   void RefreshFaders();
+  // The channel and level labels from ScrollBarDMX and DmxOutBuffer, for after a language pass.
+  void RefreshFaderLabels();
   void ScrollBarChange(int k);  // ScrollBar1Change .. ScrollBar12Change, k = 1..12
   void ScrollBarDMXChange();
   void Edit_dmxuniChange();
@@ -287,6 +292,7 @@ class TForm1 : public vcl::TForm {
   void WireHandlers();
   void WireDmxHandlers();
   void WireNodeHandlers();
+  void WireNodeConfigHandlers();
   vcl::TEdit* UniverseEdit(int port) const;
   vcl::TUpDown* UniverseUpDown(int port) const;
 

@@ -54,7 +54,9 @@ inline constexpr std::size_t kTargetTop = 14;     // high byte first
 inline constexpr std::size_t kTargetBottom = 16;  // high byte first
 inline constexpr std::uint8_t kFlagReplyOnChange = 0x02;
 inline constexpr std::uint8_t kFlagSendDiagnostics = 0x04;
+inline constexpr std::uint8_t kFlagsSent = kFlagReplyOnChange | kFlagSendDiagnostics;
 inline constexpr std::uint16_t kTargetTopAll = 0x7FFF;
+inline constexpr std::uint16_t kTargetBottomAll = 0x0000;
 }  // namespace poll
 
 // ArtPollReply: the fields this program reads.
@@ -66,7 +68,11 @@ inline constexpr std::size_t kLongName = 44;
 inline constexpr std::size_t kLongNameBytes = 64;
 inline constexpr std::size_t kSwOut = 190;  // 4 bytes, ports A..D
 inline constexpr std::size_t kMac = 201;    // 6 bytes
+inline constexpr std::size_t kMacBytes = 6;
 inline constexpr std::size_t kBindIndex = 211;
+inline constexpr std::size_t kPorts = 4;
+// Replies for the node's first two bind indices describe the node itself and refresh the page.
+inline constexpr std::uint8_t kLastPageBindIndex = 1;
 }  // namespace poll_reply
 
 // ArtAddress, 108 bytes.
@@ -81,6 +87,8 @@ inline constexpr std::size_t kSwOut = 100;  // 4 bytes
 inline constexpr std::size_t kSubSwitch = 104;
 inline constexpr std::size_t kSwVideo = 105;
 inline constexpr std::size_t kCommand = 106;
+inline constexpr std::size_t kPorts = 4;
+inline constexpr std::uint8_t kBindIndexSent = 1;
 inline constexpr std::uint8_t kNoChange = 0x7F;
 inline constexpr std::uint8_t kProgram = 0x80;
 }  // namespace address
@@ -123,9 +131,14 @@ inline constexpr std::size_t kLengthHi = 16;
 inline constexpr std::size_t kLengthLo = 17;
 inline constexpr std::size_t kData = 18;
 inline constexpr std::size_t kSlots = 512;
+inline constexpr std::uint8_t kNetMask = 0x7F;
 }  // namespace dmx
 
 // Port-Address: Net in bits 14-8, Sub-Net in bits 7-4, Universe in bits 3-0.
 inline constexpr int kMaxPortAddress = 32767;
+inline constexpr int kNetSubNetMask = 0x7FF0;
+inline constexpr int kUniverseMask = 0x000F;
+inline constexpr int kNetShift = 8;
+inline constexpr int kSubNetShift = 4;
 
 }  // namespace lumivane::artnet

@@ -1,11 +1,127 @@
-// PLACEHOLDER (being written): DMX output, faders and channel window.
+// The one buffer of output levels and the ArtDmx that carries it, the main window's faders, channel
+// window and universe edit, the "DMX" page's clear button, and the blocking wait between requests.
+#include <algorithm>
+#include <exception>
+#include <string>
+
 #include "app/Unit1.h"
-#include "rdm/Unit2.h"
+#include "artnet/bytes.h"
+#include "artnet/port_address.h"
+#include "console/fader_strip.h"
 
 namespace lumivane {
-void TForm1::WireDmxHandlers() {}
-void TForm1::ScrollBarDMXChange() {}
-void TForm1::SendArtDmx() {}
-void TForm2::WireFaderHandlers() {}
-void TForm2::ScrollBarDMXChange() {}
+
+namespace dmx = artnet::dmx;
+using faders::kFaderCount;
+
+void TForm1::WireDmxHandlers() {
+  for (std::size_t i = 0; i < kFaderCount; ++i) {
+    ScrollBar[i]->OnChange = [this, k = static_cast<int>(i) + 1] { ScrollBarChange(k); };
+  }
+  ScrollBarDMX->OnChange = [this] { ScrollBarDMXChange(); };
+  Edit_dmxuni->OnChange = [this] { Edit_dmxuniChange(); };
+  Edit_dmxuni->OnKeyPress = [this](char32_t& key) { Edit_dmxuniKeyPress(key); };
+  Edit_dmxuni->OnClick = [this] { Edit_dmxuniClick(); };
+  UpDowndmxuni->OnClick = [this](vcl::TUDBtnType button) { UpDowndmxuniClick(button); };
+  SpeedButton11->OnClick = [this] { SpeedButton11Click(); };
+}
+
+double TForm1::WaitMs(double ms) { return platform::WaitMs(services_.clock, ms); }
+
+void TForm1::SendArtDmx() {
+  BeginTxPacket(artnet::OpCode::Dmx, dmx::kBytes);
+  TxPacket[dmx::kSequence] = ArtSequence;
+  // Text that is not a number can only be pasted; the stream then stays on the universe it had.
+  std::int32_t typed = 0;
+  if (TryUniverseTextValue(Edit_dmxuni->Text(), typed)) LastDmxUniverse = BoundPortAddress(typed);
+  const int universe = LastDmxUniverse;
+  TxPacket[dmx::kSubUni] = static_cast<std::uint8_t>(universe & 0xFF);
+  TxPacket[dmx::kNet] = static_cast<std::uint8_t>((universe >> artnet::kNetShift) & dmx::kNetMask);
+  bytes::PutBe16(TxPacket, dmx::kLengthHi, static_cast<std::uint16_t>(dmx::kSlots));
+  std::copy(DmxOutBuffer.begin(), DmxOutBuffer.end(), TxPacket.begin() + dmx::kData);
+  SendTxPacket(ComboBoxSend->Text(), dmx::kBytes);
+  // A send that failed has thrown by now: its number is not used up.
+  ArtSequence = static_cast<std::uint8_t>(ArtSequence + 1);
+}
+
+void TForm1::SendArtDmxReportingOnce() {
+  try {
+    SendArtDmx();
+    DmxSendFailing = false;
+  } catch (const std::exception& error) {
+    // 25 sends a second to a destination that cannot be reached would bury the user in message boxes.
+    if (!DmxSendFailing) {
+      DmxSendFailing = true;
+      Application().ShowException(error);
+    }
+  }
+}
+
+void TForm1::ScrollBarChange(int k) {
+  const auto i = static_cast<std::size_t>(k - 1);
+  if (i >= kFaderCount) return;
+  const std::uint8_t level = faders::LevelOfPosition(ScrollBar[i]->Position());
+  DmxOutBuffer[faders::SlotOf(ChannelWindowStart, i)] = level;
+  Label_D[i]->SetCaption(std::to_string(level));
+}
+
+void TForm1::ScrollBarDMXChange() {
+  ChannelWindowStart = std::clamp(ScrollBarDMX->Position(), 0, faders::kLastWindowStart);
+  for (std::size_t i = 0; i < kFaderCount; ++i) {
+    Label_C[i]->SetCaption(std::to_string(faders::SlotOf(ChannelWindowStart, i) + 1));
+  }
+  RefreshFaders();
+}
+
+void TForm1::RefreshFaders() {
+  // A fader whose position changes runs its change handler, which writes the same level back and shows it.
+  for (std::size_t i = 0; i < kFaderCount; ++i) {
+    ScrollBar[i]->SetPosition(faders::PositionOfLevel(DmxOutBuffer[faders::SlotOf(ChannelWindowStart, i)]));
+  }
+}
+
+void TForm1::RefreshFaderLabels() {
+  ChannelWindowStart = std::clamp(ScrollBarDMX->Position(), 0, faders::kLastWindowStart);
+  for (std::size_t i = 0; i < kFaderCount; ++i) {
+    const std::size_t slot = faders::SlotOf(ChannelWindowStart, i);
+    Label_C[i]->SetCaption(std::to_string(slot + 1));
+    Label_D[i]->SetCaption(std::to_string(DmxOutBuffer[slot]));
+  }
+}
+
+void TForm1::Edit_dmxuniChange() {
+  const std::int32_t v = UniverseTextValue(Edit_dmxuni->Text());
+  if (v < 0) {
+    Edit_dmxuni->SetText("0");
+    UpDowndmxuni->SetPosition(0);
+  } else if (v > artnet::kMaxPortAddress) {
+    Edit_dmxuni->SetText(std::to_string(artnet::kMaxPortAddress));
+    UpDowndmxuni->SetPosition(artnet::kMaxPortAddress);
+  } else {
+    UpDowndmxuni->SetPosition(v);
+  }
+}
+
+void TForm1::Edit_dmxuniKeyPress(char32_t& key) {
+  if (!IsUniverseEditKey(key)) key = 0;
+}
+
+void TForm1::Edit_dmxuniClick() { Edit_dmxuni->SelectAll(); }
+
+void TForm1::UpDowndmxuniClick(vcl::TUDBtnType button) {
+  const int v = StepPortAddress(UniverseTextValue(Edit_dmxuni->Text()), button == vcl::TUDBtnType::btNext);
+  Edit_dmxuni->SetText(std::to_string(v));
+  UpDowndmxuni->SetPosition(v);
+}
+
+void TForm1::SpeedButton11Click() {
+  DmxOutBuffer.fill(0);
+  for (std::size_t i = 0; i < kFaderCount; ++i) {
+    ScrollBar[i]->SetPosition(faders::kBottomPosition);
+    Label_D[i]->SetCaption("0");
+  }
+  // Only the list goes: the stored scenes and the playback switch stay, and playback idles on an empty list.
+  ListView1->ClearItems();
+}
+
 }  // namespace lumivane

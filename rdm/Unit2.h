@@ -50,6 +50,8 @@ class TForm2 : public vcl::TForm {
   void UpDowndmxuniClick(vcl::TUDBtnType button);
   void SpeedButtonclearClick();
   void SpeedButton1Click();
+  // The channel and level labels from ScrollBarDMX and the output levels, for after a language pass.
+  void RefreshFaderLabels();
 
   // ---- state ----
   int ChannelWindowStart = 0;
