@@ -95,6 +95,12 @@ void TControl::SetCaption(const std::string& caption) {
   Invalidate();
 }
 
+TWinControl::~TWinControl() {
+  // Children may outlive this part of their container (a form's controls are destroyed by its
+  // component part, after this one): they must not reach back into it.
+  for (TControl* child : children_) child->parent_ = nullptr;
+}
+
 void TWinControl::Resized(int dw, int dh) {
   for (TControl* child : children_) child->ParentResized(dw, dh);
 }

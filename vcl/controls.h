@@ -102,6 +102,7 @@ class TControl : public TComponent {
 class TWinControl : public TControl {
  public:
   using TControl::TControl;
+  ~TWinControl() override;
   const std::vector<TControl*>& Controls() const { return children_; }
   std::string_view ClassName() const override { return "TWinControl"; }
 
