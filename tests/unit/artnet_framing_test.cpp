@@ -68,6 +68,7 @@ TEST(BeginTxPacket, WritesTheHeaderAndZeroesOnlyThePacketsOwnBytes) {
 TEST(SendTxPacket, SendsExactlyTheFirstNBytesAfterALongerPacket) {
   TestProgram program;
   auto& f = program.Form1();
+  program.Endpoint().Take();  // the patch window's start-up packets
   f.BeginTxPacket(OpCode::Dmx, 530);
   f.SendTxPacket("192.168.1.255", 530);
   f.BeginTxPacket(OpCode::Poll, 18);
