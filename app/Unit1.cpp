@@ -133,7 +133,8 @@ void TForm1::TimerTick() {
     return;  // the serial link's step runs here
   }
   if (page == TabSheet3) {
-    SendArtDmx();
+    // Scene playback's step joins here, ahead of the send, while PlaybackRunning is 1.
+    SendArtDmxReportingOnce();
     return;
   }
   // The RDM page's sweeps, and nothing on the other pages.

@@ -61,11 +61,11 @@ void TForm1::HandleArtPollReply() {
 
   if (rx[reply::kBindIndex] <= reply::kLastPageBindIndex) {
     Edit_IPAddr->SetText(ip);
-    for (int port = 1; port <= static_cast<int>(reply::kPorts); ++port) {
+    for (int n = 1; n <= static_cast<int>(reply::kPorts); ++n) {
       const int u = ReplyPortAddress(rx[reply::kNetSwitch], rx[reply::kSubSwitch],
-                                     rx[reply::kSwOut + static_cast<std::size_t>(port - 1)]);
-      UniverseEdit(port)->SetText(std::to_string(u));
-      UniverseUpDown(port)->SetPosition(u);
+                                     rx[reply::kSwOut + static_cast<std::size_t>(n - 1)]);
+      UniverseEdit(n)->SetText(std::to_string(u));
+      UniverseUpDown(n)->SetPosition(u);
     }
   }
 
@@ -87,9 +87,9 @@ void TForm1::HandleArtPollReply() {
   // Read the page before touching anything: an edit holding pasted text fails here, and the table, the
   // tree and the selector must stay in step.
   std::array<std::uint16_t, reply::kPorts> universes{};
-  for (int port = 1; port <= static_cast<int>(reply::kPorts); ++port) {
-    universes[static_cast<std::size_t>(port - 1)] =
-        static_cast<std::uint16_t>(UniverseTextValue(UniverseEdit(port)->Text()));
+  for (int n = 1; n <= static_cast<int>(reply::kPorts); ++n) {
+    universes[static_cast<std::size_t>(n - 1)] =
+        static_cast<std::uint16_t>(UniverseTextValue(UniverseEdit(n)->Text()));
   }
   const int i = NodeCount;
   NodeRecord& record = NodeTable[static_cast<std::size_t>(i)];
@@ -106,8 +106,8 @@ void TForm1::ShowNode(int i) {
   if (i < 0 || i >= NodeCount) return;
   const NodeRecord& record = NodeTable[static_cast<std::size_t>(i)];
   Edit_IPAddr->SetText(IpText(record.IpAddress));
-  for (int port = 1; port <= static_cast<int>(reply::kPorts); ++port) {
-    UniverseEdit(port)->SetText(std::to_string(record.Universe[static_cast<std::size_t>(port - 1)]));
+  for (int n = 1; n <= static_cast<int>(reply::kPorts); ++n) {
+    UniverseEdit(n)->SetText(std::to_string(record.Universe[static_cast<std::size_t>(n - 1)]));
   }
   ComboBox_MAC->SetItemIndex(i);
 }

@@ -91,6 +91,7 @@ void TForm1::RefreshFaderLabels() {
 
 void TForm1::Edit_dmxuniChange() {
   const std::int32_t v = UniverseTextValue(Edit_dmxuni->Text());
+  LastDmxUniverse = BoundPortAddress(v);
   if (v < 0) {
     Edit_dmxuni->SetText("0");
     UpDowndmxuni->SetPosition(0);
