@@ -274,7 +274,7 @@ class TForm1 : public vcl::TForm {
   int ChannelWindowStart = 0;
   // The universe the tick keeps sending to while Edit_dmxuni holds text that is not a number.
   int LastDmxUniverse = 0;
-  // A failing run of tick sends shows its error once, not at every tick.
+  // A failing run of ArtDmx sends (tick or patch-window fader) shows its error once, not at every send.
   bool DmxSendFailing = false;
 
   std::uint8_t PlaybackRunning = 0;

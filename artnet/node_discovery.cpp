@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "app/Unit1.h"
 #include "artnet/bytes.h"
@@ -23,8 +24,12 @@ constexpr double kBetweenPollsMs = 50.0;
 std::string LongNameOf(std::span<const std::uint8_t> rx) {
   const auto field = rx.subspan(reply::kLongName, reply::kLongNameBytes);
   const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-  const std::string raw(field.begin(), end);
-  return platform::Cp936ToUtf8(raw);
+  const std::string_view raw(reinterpret_cast<const char*>(field.data()),
+                             static_cast<std::size_t>(end - field.begin()));
+  // ASCII reads the same in both; most names are, and they skip the converter's set-up.
+  const bool ascii =
+      std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii ? std::string(raw) : platform::Cp936ToUtf8(raw);
 }
 
 }  // namespace
@@ -50,7 +55,8 @@ void TForm1::SendArtPoll() {
 
 void TForm1::HandleArtPollReply() {
   const std::span<const std::uint8_t> rx(RxPacket);
-  if (bytes::GetLe16(rx, artnet::kOpCodeOffset) != static_cast<std::uint16_t>(artnet::OpCode::PollReply)) return;
+  if (bytes::GetLe16(rx, artnet::kOpCodeOffset) != static_cast<std::uint16_t>(artnet::OpCode::PollReply))
+    return;
 
   const auto ip_bytes = rx.subspan<reply::kIpAddress, 4>();
   const auto mac_bytes = rx.subspan<reply::kMac, reply::kMacBytes>();

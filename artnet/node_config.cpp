@@ -1,0 +1,171 @@
+// Configuring the selected node: its network settings through ArtIpProg and ArtIpProgReply, the
+// Port-Addresses of its four outputs through ArtAddress, and the universe edits of the "Art-Net" page.
+#include <array>
+#include <optional>
+#include <string>
+
+#include "app/Unit1.h"
+#include "artnet/bytes.h"
+#include "artnet/port_address.h"
+#include "platform/dotted_quad.h"
+#include "vcl/sysutils.h"
+
+namespace lumivane {
+
+namespace address = artnet::address;
+namespace ip_prog = artnet::ip_prog;
+namespace ip_prog_reply = artnet::ip_prog_reply;
+
+namespace {
+
+// Writing a node with an address that does not parse would program it with a meaningless one.
+std::uint32_t ParseAddressField(const char* field, const std::string& text) {
+  const std::optional<std::uint32_t> address = platform::ParseDottedQuad(text);
+  if (!address) throw vcl::Exception(std::string(field) + " '" + text + "' is not a valid IPv4 address");
+  return *address;
+}
+
+std::string DottedQuadAt(std::span<const std::uint8_t> rx, std::size_t at) {
+  return platform::DottedQuad(bytes::GetBe32(rx, at));
+}
+
+}  // namespace
+
+void TForm1::WireNodeConfigHandlers() {
+  for (int n = 1; n <= 4; ++n) {
+    vcl::TEdit* edit = UniverseEdit(n);
+    edit->OnChange = [this, n] { Edit_UniverseChange(n); };
+    edit->OnClick = [this, n] { Edit_UniverseClick(n); };
+    edit->OnKeyPress = [this](char32_t& key) { Edit_Universe1KeyPress(key); };
+    UniverseUpDown(n)->OnClick = [this, n](vcl::TUDBtnType button) { UpDownUniverseClick(n, button); };
+  }
+  SpeedButton4->OnClick = [this] { SpeedButton4Click(); };
+  SpeedButton25->OnClick = [this] { SpeedButton25Click(); };
+  SpeedButton6->OnClick = [this] { SpeedButton6Click(); };
+  SpeedButton7->OnClick = [this] { SpeedButton7Click(); };
+}
+
+vcl::TEdit* TForm1::UniverseEdit(int n) const {
+  const std::array edits{Edit_Universe1, Edit_Universe2, Edit_Universe3, Edit_Universe4};
+  return edits.at(static_cast<std::size_t>(n - 1));
+}
+
+vcl::TUpDown* TForm1::UniverseUpDown(int n) const {
+  const std::array arrows{UpDownUniverse1, UpDownUniverse2, UpDownUniverse3, UpDownUniverse4};
+  return arrows.at(static_cast<std::size_t>(n - 1));
+}
+
+namespace {
+
+// The node the requests go to: the selector's entry, or node 0 when none is picked.
+std::string SelectedNodeAddress(const TForm1& f) {
+  int s = f.ComboBox_MAC->ItemIndex();
+  if (s < 0 || s >= f.NodeCount) s = 0;
+  return IpText(f.NodeTable[static_cast<std::size_t>(s)].IpAddress);
+}
+
+}  // namespace
+
+void TForm1::SendArtAddress(RequestMode mode) {
+  if (NodeCount == 0) return;
+  std::array<int, address::kPorts> u{};
+  if (mode == RequestMode::Write) {
+    // Convert every edit before building: text that is not a number ends the request with nothing sent.
+    for (int n = 1; n <= static_cast<int>(address::kPorts); ++n) {
+      u[static_cast<std::size_t>(n - 1)] = UniverseTextValue(UniverseEdit(n)->Text());
+    }
+  }
+  BeginTxPacket(artnet::OpCode::Address, address::kBytes);
+  TxPacket[address::kBindIndex] = address::kBindIndexSent;
+  if (mode == RequestMode::Read) {
+    TxPacket[address::kNetSwitch] = address::kNoChange;
+    for (std::size_t k = 0; k < address::kPorts; ++k) TxPacket[address::kSwOut + k] = address::kNoChange;
+    TxPacket[address::kSubSwitch] = address::kNoChange;
+  } else {
+    // Port A carries the Net and Sub-Net of the whole node; the other ports add only their low 4 bits.
+    TxPacket[address::kNetSwitch] =
+        static_cast<std::uint8_t>(((u[0] >> artnet::kNetShift) & 0x7F) | address::kProgram);
+    TxPacket[address::kSubSwitch] =
+        static_cast<std::uint8_t>(((u[0] >> artnet::kSubNetShift) & 0x0F) | address::kProgram);
+    for (std::size_t k = 0; k < address::kPorts; ++k) {
+      TxPacket[address::kSwOut + k] =
+          static_cast<std::uint8_t>((u[k] & artnet::kUniverseMask) | address::kProgram);
+      TxPacket[address::kSwIn + k] = TxPacket[address::kSwOut + k];
+    }
+  }
+  SendTxPacket(SelectedNodeAddress(*this), address::kBytes);
+  // The log names the page's IP field, which the user may have edited away from the node's address.
+  Message->Add("Send To IP:" + Edit_IPAddr->Text() +
+               " Art-Net OpAddress Length:" + std::to_string(address::kBytes));
+}
+
+void TForm1::SendArtIpProg(RequestMode mode) {
+  if (NodeCount == 0) return;
+  const std::string destination = SelectedNodeAddress(*this);
+  if (mode == RequestMode::Read) {
+    SpeedButton7->Show();
+    BeginTxPacket(artnet::OpCode::IpProg, ip_prog::kBytes);
+  } else {
+    const std::uint32_t ip = ParseAddressField("IP address", Edit_IPAddr->Text());
+    const std::uint32_t mask = ParseAddressField("Mask", Edit_Mask->Text());
+    const std::uint32_t gateway = ParseAddressField("Gateway", Edit_gateway->Text());
+    SpeedButton7->Hide();
+    BeginTxPacket(artnet::OpCode::IpProg, ip_prog::kBytes);
+    const bool dhcp = ComboBox_dhcp->ItemIndex() == 1;  // "Dynamic DHCP address"
+    TxPacket[ip_prog::kCommand] =
+        static_cast<std::uint8_t>(ip_prog::kCommandWrite | (dhcp ? ip_prog::kCommandEnableDhcp : 0));
+    bytes::PutBe32(TxPacket, ip_prog::kProgIp, ip);
+    bytes::PutBe32(TxPacket, ip_prog::kProgSm, mask);
+    bytes::PutBe32(TxPacket, ip_prog::kProgDg, gateway);
+  }
+  SendTxPacket(destination, ip_prog::kBytes);
+  Message->Add("Send To IP:" + destination + " Art-Net OpIpProg Length:" + std::to_string(ip_prog::kBytes));
+}
+
+void TForm1::HandleArtIpProgReply(const std::string& from_ip) {
+  const std::span<const std::uint8_t> rx(RxPacket);
+  if (bytes::GetLe16(rx, artnet::kOpCodeOffset) != static_cast<std::uint16_t>(artnet::OpCode::IpProgReply))
+    return;
+  Message->Add("Receive from IP" + from_ip + " OpIpProgReply:");
+  Edit_IPAddr->SetText(DottedQuadAt(rx, ip_prog_reply::kProgIp));
+  Edit_Mask->SetText(DottedQuadAt(rx, ip_prog_reply::kProgSm));
+  Edit_gateway->SetText(DottedQuadAt(rx, ip_prog_reply::kProgDg));
+  ComboBox_dhcp->SetItemIndex((bytes::Get8(rx, ip_prog_reply::kStatus) >> ip_prog_reply::kStatusDhcpBit) & 1);
+  // The node's answer to the poll refreshes the list and, through its reply, the universes on the page.
+  SendArtPoll();
+}
+
+void TForm1::Edit_Universe1KeyPress(char32_t& key) {
+  if (!IsUniverseEditKey(key)) key = 0;
+}
+
+void TForm1::MergeNetSubNet(int& v) { v = MergeNetSubNetOf(UniverseTextValue(Edit_Universe1->Text()), v); }
+
+void TForm1::StepUniverse(int& v, vcl::TUDBtnType button) {
+  v = StepPortAddress(v, button == vcl::TUDBtnType::btNext);
+}
+
+void TForm1::Edit_UniverseChange(int n) {
+  vcl::TEdit* edit = UniverseEdit(n);
+  int v = UniverseTextValue(edit->Text());
+  MergeNetSubNet(v);
+  // When this changes the text, the handler runs once more and finds the value settled.
+  edit->SetText(std::to_string(v));
+  UniverseUpDown(n)->SetPosition(v);
+}
+
+void TForm1::Edit_UniverseClick(int n) { UniverseEdit(n)->SelectAll(); }
+
+void TForm1::UpDownUniverseClick(int n, vcl::TUDBtnType button) {
+  int v = UniverseTextValue(UniverseEdit(n)->Text());
+  StepUniverse(v, button);
+  UniverseEdit(n)->SetText(std::to_string(v));
+  UniverseUpDown(n)->SetPosition(v);
+}
+
+void TForm1::SpeedButton4Click() { SendArtAddress(RequestMode::Read); }
+void TForm1::SpeedButton25Click() { SendArtAddress(RequestMode::Write); }
+void TForm1::SpeedButton6Click() { SendArtIpProg(RequestMode::Read); }
+void TForm1::SpeedButton7Click() { SendArtIpProg(RequestMode::Write); }
+
+}  // namespace lumivane

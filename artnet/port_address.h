@@ -1,0 +1,33 @@
+// Port-Addresses as the windows' universe edits hold them: the value of an edit's text, the bounds of the
+// 15-bit range, the key filter of the edits, and the rule that ports B..D share port A's Net and Sub-Net.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+namespace lumivane {
+
+// A universe edit reads as the value of "0" followed by its text, so an empty edit reads 0. Throws
+// vcl::EConvertError "'0<text>' is not a valid integer value" for text that does not convert.
+std::int32_t UniverseTextValue(std::string_view text);
+// The same reading without an exception, and without touching the heap for any text a user can
+// reasonably hold in an edit: it runs on every 40 ms send.
+bool TryUniverseTextValue(std::string_view text, std::int32_t& value);
+
+// Below 0 gives 0, above 32767 gives 32767.
+int BoundPortAddress(std::int64_t v);
+
+// The digit filter of the universe edits: only "0".."9" and Backspace get through.
+bool IsUniverseEditKey(char32_t key);
+
+// Port k's Port-Address from an ArtPollReply. NetSwitch and SubSwitch are taken as received, unmasked, so
+// a node that reports nonsense there yields a value above 32767 that the edits then bound.
+int ReplyPortAddress(std::uint8_t net_switch, std::uint8_t sub_switch, std::uint8_t sw_out);
+
+// v bounded, keeping its low 4 bits and taking Net and Sub-Net from port A's (bounded) value.
+int MergeNetSubNetOf(std::int64_t port_a, std::int64_t v);
+
+// One arrow step, bounded.
+int StepPortAddress(std::int64_t v, bool increment);
+
+}  // namespace lumivane

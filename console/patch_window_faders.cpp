@@ -1,0 +1,97 @@
+// The patch window's fader strip over the same output levels. Unlike the main window's it sends at once:
+// every fader change is one ArtDmx, and the universe it picks is copied into the main window's edit,
+// which is the universe every ArtDmx carries.
+#include <algorithm>
+#include <string>
+
+#include "app/Unit1.h"
+#include "artnet/port_address.h"
+#include "console/fader_strip.h"
+#include "rdm/Unit2.h"
+
+namespace lumivane {
+
+using faders::kFaderCount;
+
+void TForm2::WireFaderHandlers() {
+  for (std::size_t i = 0; i < kFaderCount; ++i) {
+    ScrollBar[i]->OnChange = [this, k = static_cast<int>(i) + 1] { ScrollBarChange(k); };
+  }
+  ScrollBarDMX->OnChange = [this] { ScrollBarDMXChange(); };
+  // No key filter and no select-all on click here: this edit takes any text, and reports what is not a
+  // number.
+  Edit_dmxuni->OnChange = [this] { Edit_dmxuniChange(); };
+  UpDowndmxuni->OnClick = [this](vcl::TUDBtnType button) { UpDowndmxuniClick(button); };
+  SpeedButtonclear->OnClick = [this] { SpeedButtonclearClick(); };
+  SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
+}
+
+void TForm2::ScrollBarChange(int k) {
+  const auto i = static_cast<std::size_t>(k - 1);
+  if (i >= kFaderCount) return;
+  const std::uint8_t level = faders::LevelOfPosition(ScrollBar[i]->Position());
+  main_.DmxOutBuffer[faders::SlotOf(ChannelWindowStart, i)] = level;
+  Label_D[i]->SetCaption(std::to_string(level));
+  // A failed send must not stop a loop over the faders half way (the strip would show stale levels),
+  // nor raise twelve message boxes for one Clean Up.
+  main_.SendArtDmxReportingOnce();
+}
+
+void TForm2::ScrollBarDMXChange() {
+  ChannelWindowStart = std::clamp(ScrollBarDMX->Position(), 0, faders::kLastWindowStart);
+  for (std::size_t i = 0; i < kFaderCount; ++i) {
+    Label_C[i]->SetCaption(std::to_string(faders::SlotOf(ChannelWindowStart, i) + 1));
+  }
+  for (std::size_t i = 0; i < kFaderCount; ++i) {
+    ScrollBar[i]->SetPosition(
+        faders::PositionOfLevel(main_.DmxOutBuffer[faders::SlotOf(ChannelWindowStart, i)]));
+  }
+}
+
+void TForm2::RefreshFaderLabels() {
+  ChannelWindowStart = std::clamp(ScrollBarDMX->Position(), 0, faders::kLastWindowStart);
+  for (std::size_t i = 0; i < kFaderCount; ++i) {
+    const std::size_t slot = faders::SlotOf(ChannelWindowStart, i);
+    Label_C[i]->SetCaption(std::to_string(slot + 1));
+    Label_D[i]->SetCaption(std::to_string(main_.DmxOutBuffer[slot]));
+  }
+}
+
+void TForm2::Edit_dmxuniChange() {
+  std::int32_t v = UniverseTextValue(Edit_dmxuni->Text());
+  if (v < 0) {
+    Edit_dmxuni->SetText("0");
+    v = 0;
+  } else if (v > artnet::kMaxPortAddress) {
+    Edit_dmxuni->SetText(std::to_string(artnet::kMaxPortAddress));
+    v = artnet::kMaxPortAddress;
+  }
+  UpDowndmxuni->SetPosition(v);
+  main_.UpDowndmxuni->SetPosition(v);
+  main_.Edit_dmxuni->SetText(Edit_dmxuni->Text());
+}
+
+void TForm2::UpDowndmxuniClick(vcl::TUDBtnType button) {
+  const int v = StepPortAddress(UniverseTextValue(Edit_dmxuni->Text()), button == vcl::TUDBtnType::btNext);
+  Edit_dmxuni->SetText(std::to_string(v));
+  UpDowndmxuni->SetPosition(v);
+  main_.Edit_dmxuni->SetText(Edit_dmxuni->Text());
+}
+
+void TForm2::SpeedButtonclearClick() {
+  main_.DmxOutBuffer.fill(0);
+  for (std::size_t i = 0; i < kFaderCount; ++i) {
+    ScrollBar[i]->SetPosition(faders::kBottomPosition);
+    Label_D[i]->SetCaption("0");
+  }
+}
+
+void TForm2::SpeedButton1Click() {
+  main_.DmxOutBuffer.fill(255);
+  for (std::size_t i = 0; i < kFaderCount; ++i) {
+    ScrollBar[i]->SetPosition(0);
+    Label_D[i]->SetCaption("255");
+  }
+}
+
+}  // namespace lumivane
