@@ -72,7 +72,8 @@ void TForm1::FormCreate() {
     ProgressBarNetIAP->Max = 100;
   });
   step([this] {
-    GridColumnRatio = static_cast<float>(StringGrid->Width()) / static_cast<float>(StringGrid->DefaultColWidth());
+    GridColumnRatio =
+        static_cast<float>(StringGrid->Width()) / static_cast<float>(StringGrid->DefaultColWidth());
   });
   step([this] {
     ListView1->ReportStyle = true;
@@ -80,7 +81,8 @@ void TForm1::FormCreate() {
     ListView1->ClearColumns();
     ListView1->ClearItems();
     for (const char* caption : {"Scene", "Fade", "Hold"}) ListView1->AddColumn(caption, kSceneColumnWidth);
-    SceneColumnRatio = static_cast<float>(ListView1->Width()) / static_cast<float>(ListView1->Columns()[1].Width);
+    SceneColumnRatio =
+        static_cast<float>(ListView1->Width()) / static_cast<float>(ListView1->Columns()[1].Width);
   });
   step([this] {
     ComboBox_Fade->SetItemIndex(2);

@@ -97,7 +97,8 @@ void TForm1::CreateControls() {
   GroupBox1->SetCaption("language");
   GroupBox1->SetColor(kWindowColor);
   GroupBox1->SetFont(FontOf(vcl::clWhite));
-  Label_korvelan = FieldLabel(*this, GroupBox1, "Label_korvelan", {10, 18, 136, 22}, "中文/English", vcl::clAqua);
+  Label_korvelan =
+      FieldLabel(*this, GroupBox1, "Label_korvelan", {10, 18, 136, 22}, "中文/English", vcl::clAqua);
   Label_korvelan->SetCursor(vcl::TCursor::HandPoint);
 
   OpenDialog1 = Create<vcl::TOpenDialog>("OpenDialog1");
@@ -111,8 +112,8 @@ void TForm1::CreateArtNetPage() {
   Label2 = FieldLabel(*this, p, "Label2", {16, 18, 124, 24}, "设备MAC:");
   ComboBox_MAC = Combo(*this, p, "ComboBox_MAC", {144, 14, 300, kFieldHeight}, {});
   Label3 = FieldLabel(*this, p, "Label3", {16, 54, 124, 24}, "IP地址类型:");
-  ComboBox_dhcp =
-      Combo(*this, p, "ComboBox_dhcp", {144, 50, 300, kFieldHeight}, {"static ip address", "Dynamic DHCP address"});
+  ComboBox_dhcp = Combo(*this, p, "ComboBox_dhcp", {144, 50, 300, kFieldHeight},
+                        {"static ip address", "Dynamic DHCP address"});
   Label4 = FieldLabel(*this, p, "Label4", {16, 90, 124, 24}, "IP地址:");
   Edit_IPAddr = Edit(*this, p, "Edit_IPAddr", {144, 86, 300, kFieldHeight}, "2.168.1.168");
   Label5 = FieldLabel(*this, p, "Label5", {16, 126, 124, 24}, "Mask掩码:");
@@ -127,7 +128,8 @@ void TForm1::CreateArtNetPage() {
   const std::array<const char*, 4> letters{"A", "B", "C", "D"};
   const std::array<const char*, 4> label_names{"Label12", "Label19", "Label20", "Label22"};
   std::array<vcl::TEdit**, 4> edits{&Edit_Universe1, &Edit_Universe2, &Edit_Universe3, &Edit_Universe4};
-  std::array<vcl::TUpDown**, 4> arrows{&UpDownUniverse1, &UpDownUniverse2, &UpDownUniverse3, &UpDownUniverse4};
+  std::array<vcl::TUpDown**, 4> arrows{&UpDownUniverse1, &UpDownUniverse2, &UpDownUniverse3,
+                                       &UpDownUniverse4};
   for (int k = 0; k < 4; ++k) {
     const int y = 50 + 36 * k;
     const std::string n = std::to_string(k + 1);
@@ -136,8 +138,8 @@ void TForm1::CreateArtNetPage() {
                    letters[static_cast<std::size_t>(k)]);
     *edits[static_cast<std::size_t>(k)] =
         Edit(*this, p, "Edit_Universe" + n, {504, y, 100, kFieldHeight}, std::to_string(k));
-    *arrows[static_cast<std::size_t>(k)] = Arrows(*this, p, "UpDownUniverse" + n, {604, y, 18, kFieldHeight}, 0,
-                                                  artnet::kMaxPortAddress, 0, TOrientation::Vertical);
+    *arrows[static_cast<std::size_t>(k)] = Arrows(*this, p, "UpDownUniverse" + n, {604, y, 18, kFieldHeight},
+                                                  0, artnet::kMaxPortAddress, 0, TOrientation::Vertical);
   }
   SpeedButton4 = Button(*this, p, "SpeedButton4", {504, 204, 56, kButtonHeight}, "读");
   SpeedButton25 = Button(*this, p, "SpeedButton25", {566, 204, 56, kButtonHeight}, "写");
@@ -153,7 +155,8 @@ void TForm1::CreateRdmPage() {
   port = FieldLabel(*this, p, "port", {566, 18, 50, 24}, "端口:");
   ComboBox_Port = Combo(*this, p, "ComboBox_Port", {618, 14, 60, kFieldHeight}, {"A", "B", "C", "D"});
   Label13 = FieldLabel(*this, p, "Label13", {16, 54, 210, 24}, "设备名称Device Name：");
-  Edit_DeviceName = Edit(*this, p, "Edit_DeviceName", {230, 50, 320, kFieldHeight}, "LUMIVANE", kField, kFieldText);
+  Edit_DeviceName =
+      Edit(*this, p, "Edit_DeviceName", {230, 50, 320, kFieldHeight}, "LUMIVANE", kField, kFieldText);
   Label16 = FieldLabel(*this, p, "Label16", {16, 90, 210, 24}, "型号Device MODEL：");
   Edit_Model = Edit(*this, p, "Edit_Model", {230, 86, 320, kFieldHeight}, "/", kField, kFieldText);
   Edit_Model->ReadOnly = true;
@@ -196,9 +199,8 @@ void TForm1::CreateDmxPage() {
   ScrollBarDMX = Bar(*this, p, "ScrollBarDMX", {12, 320, 524, 20}, 0, 500, TOrientation::Horizontal);
   Label6 = FieldLabel(*this, p, "Label6", {12, 354, 96, 24}, "Universe:");
   Edit_dmxuni = Edit(*this, p, "Edit_dmxuni", {110, 350, 90, kFieldHeight}, "0");
-  UpDowndmxuni =
-      Arrows(*this, p, "UpDowndmxuni", {202, 350, 40, kFieldHeight}, 0, artnet::kMaxPortAddress, 0,
-             TOrientation::Horizontal);
+  UpDowndmxuni = Arrows(*this, p, "UpDowndmxuni", {202, 350, 40, kFieldHeight}, 0, artnet::kMaxPortAddress, 0,
+                        TOrientation::Horizontal);
   SpeedButton11 = Button(*this, p, "SpeedButton11", {256, 348, 80, kButtonHeight}, "清除");
 
   ListView1 = Make<vcl::TListView>(*this, p, "ListView1", {560, 8, 348, 296});
@@ -207,18 +209,20 @@ void TForm1::CreateDmxPage() {
   ListView1->SetFont(FontOf(vcl::clLime));
   const std::vector<std::string> times{"100", "500", "1000", "2000", "3000", "4000", "5000", "10000"};
   Label25 = FieldLabel(*this, p, "Label25", {560, 316, 76, 24}, "渐变ms:");
-  ComboBox_Fade = Combo(*this, p, "ComboBox_Fade", {638, 312, 96, kFieldHeight}, times, vcl::TComboBoxStyle::DropDown);
+  ComboBox_Fade =
+      Combo(*this, p, "ComboBox_Fade", {638, 312, 96, kFieldHeight}, times, vcl::TComboBoxStyle::DropDown);
   Label26 = FieldLabel(*this, p, "Label26", {560, 352, 76, 24}, "保持ms:");
-  ComboBox_Hold = Combo(*this, p, "ComboBox_Hold", {638, 348, 96, kFieldHeight}, times, vcl::TComboBoxStyle::DropDown);
+  ComboBox_Hold =
+      Combo(*this, p, "ComboBox_Hold", {638, 348, 96, kFieldHeight}, times, vcl::TComboBoxStyle::DropDown);
   SpeedButton_Add = Button(*this, p, "SpeedButton_Add", {748, 310, 76, kButtonHeight}, "添加");
   SpeedButton_Delete = Button(*this, p, "SpeedButton_Delete", {748, 346, 76, kButtonHeight}, "删除");
   SpeedButton18 = Button(*this, p, "SpeedButton18", {832, 310, 76, kButtonHeight}, "Run", vcl::clLime);
   SpeedButton22 = Button(*this, p, "SpeedButton22", {832, 346, 76, kButtonHeight}, "");
   SpeedButton22->SetHint("Save the scenes");
   LoadGlyph(*SpeedButton22, services_.executable_dir / "save.bmp");
-  for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{Label25, ComboBox_Fade, Label26, ComboBox_Hold,
-                                                                 SpeedButton_Add, SpeedButton_Delete, SpeedButton18,
-                                                                 SpeedButton22}) {
+  for (vcl::TControl* c :
+       std::initializer_list<vcl::TControl*>{Label25, ComboBox_Fade, Label26, ComboBox_Hold, SpeedButton_Add,
+                                             SpeedButton_Delete, SpeedButton18, SpeedButton22}) {
     c->SetAnchors(akTop | akRight);
   }
 }
@@ -236,15 +240,15 @@ void TForm1::CreateViewPage() {
   StringGrid->SetFont(FontOf(vcl::clLime));
   Label21 = FieldLabel(*this, p, "Label21", {590, 18, 90, 24}, "Universe:");
   Edit_viewuni = Edit(*this, p, "Edit_viewuni", {682, 14, 90, kFieldHeight}, "0");
-  UpDownviewuni = Arrows(*this, p, "UpDownviewuni", {774, 14, 40, kFieldHeight}, 0, artnet::kMaxPortAddress, 0,
-                         TOrientation::Horizontal);
+  UpDownviewuni = Arrows(*this, p, "UpDownviewuni", {774, 14, 40, kFieldHeight}, 0, artnet::kMaxPortAddress,
+                         0, TOrientation::Horizontal);
   SpeedButton23 = Button(*this, p, "SpeedButton23", {590, 52, 80, kButtonHeight}, "录制");
   SpeedButton23->SetVisible(false);
   SpeedButton24 = Button(*this, p, "SpeedButton24", {680, 52, 80, kButtonHeight}, "播放");
   SpeedButton24->SetVisible(false);
   ImageC = Make<vcl::TImage>(*this, p, "ImageC", {590, 96, 310, 290});
-  for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{Label21, Edit_viewuni, UpDownviewuni, SpeedButton23,
-                                                                 SpeedButton24, ImageC}) {
+  for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{Label21, Edit_viewuni, UpDownviewuni,
+                                                                SpeedButton23, SpeedButton24, ImageC}) {
     c->SetAnchors(akTop | akRight);
   }
 }
@@ -263,8 +267,8 @@ void TForm1::CreateUsartPage() {
   Edit_MYGW = Edit(*this, p, "Edit_MYGW", {130, 158, 200, kFieldHeight}, "2.0.0.1");
   Label30 = FieldLabel(*this, p, "Label30", {16, 198, 110, 24}, "Universe:");
   Edit_Myuniverse = Edit(*this, p, "Edit_Myuniverse", {130, 194, 100, kFieldHeight}, "0");
-  UpDownMyuniverse = Arrows(*this, p, "UpDownMyuniverse", {232, 194, 40, kFieldHeight}, 0, artnet::kMaxPortAddress,
-                            0, TOrientation::Horizontal);
+  UpDownMyuniverse = Arrows(*this, p, "UpDownMyuniverse", {232, 194, 40, kFieldHeight}, 0,
+                            artnet::kMaxPortAddress, 0, TOrientation::Horizontal);
   SpeedButtonReadIP = Button(*this, p, "SpeedButtonReadIP", {16, 240, 120, kButtonHeight}, "读IP信息");
   SpeedButtonWriteIP = Button(*this, p, "SpeedButtonWriteIP", {144, 240, 120, kButtonHeight}, "写IP信息");
   SpeedButton14 = Button(*this, p, "SpeedButton14", {272, 240, 120, kButtonHeight}, "恢复出厂IP");
@@ -273,13 +277,17 @@ void TForm1::CreateUsartPage() {
   GroupBox2->SetCaption("LUMIVANE程序升级");
   GroupBox2->SetColor(kWindowColor);
   GroupBox2->SetFont(FontOf(vcl::clWhite));
-  SpeedButton15 = Button(*this, GroupBox2, "SpeedButton15", {16, 30, 320, kButtonHeight}, "第一：打开文件File");
+  SpeedButton15 =
+      Button(*this, GroupBox2, "SpeedButton15", {16, 30, 320, kButtonHeight}, "第一：打开文件File");
   SavePatch = Button(*this, GroupBox2, "SavePatch", {342, 30, 40, kButtonHeight}, "");
   SavePatch->SetHint("Save the prepared image");
   LoadGlyph(*SavePatch, services_.executable_dir / "save.bmp");
-  SpeedButton12 = Button(*this, GroupBox2, "SpeedButton12", {16, 72, 320, kButtonHeight}, "第二：发送程序更新命令");
-  Label18 = FieldLabel(*this, GroupBox2, "Label18", {16, 116, 320, 24}, "第三： 所有设备重新上电连接", vcl::clWhite);
-  SpeedButton13 = Button(*this, GroupBox2, "SpeedButton13", {16, 148, 320, kButtonHeight}, "第四：开始IAP更新程序");
+  SpeedButton12 =
+      Button(*this, GroupBox2, "SpeedButton12", {16, 72, 320, kButtonHeight}, "第二：发送程序更新命令");
+  Label18 = FieldLabel(*this, GroupBox2, "Label18", {16, 116, 320, 24}, "第三： 所有设备重新上电连接",
+                       vcl::clWhite);
+  SpeedButton13 =
+      Button(*this, GroupBox2, "SpeedButton13", {16, 148, 320, kButtonHeight}, "第四：开始IAP更新程序");
   ProgressBarIAP = Make<vcl::TProgressBar>(*this, GroupBox2, "ProgressBarIAP", {16, 200, 450, 20});
 }
 
@@ -292,13 +300,15 @@ void TForm1::CreateIapPage() {
   SpeedButton17->SetHint("Restart the nodes into their boot loader");
   LoadGlyph(*SpeedButton17, services_.executable_dir / "iap.bmp");
   SpeedButton19 = Button(*this, p, "SpeedButton19", {416, 56, 140, kButtonHeight}, "开始 IAP");
-  ComboBoxSpeed = Combo(*this, p, "ComboBoxSpeed", {416, 96, 140, kFieldHeight},
-                        {"速度 Speed5", "速度 Speed4", "速度 Speed3", "速度 Speed2", "速度 Speed1", "速度 Speed0"});
+  ComboBoxSpeed =
+      Combo(*this, p, "ComboBoxSpeed", {416, 96, 140, kFieldHeight},
+            {"速度 Speed5", "速度 Speed4", "速度 Speed3", "速度 Speed2", "速度 Speed1", "速度 Speed0"});
   ProgressBarNetIAP = Make<vcl::TProgressBar>(*this, p, "ProgressBarNetIAP", {16, 276, 540, 20});
   Memo1 = Make<vcl::TMemo>(*this, p, "Memo1", {580, 14, 320, 220});
   Memo1->SetColor(vcl::clWindowFrame);
   Memo1->SetFont(FontOf(vcl::clLime));
-  for (const char* line : {"请打开烧录文件 ->", "按中间大键等待复位灯具 ->", "按开始IAP按钮 ->", "下载速度可调  ->"}) {
+  for (const char* line :
+       {"请打开烧录文件 ->", "按中间大键等待复位灯具 ->", "按开始IAP按钮 ->", "下载速度可调  ->"}) {
     Memo1->Add(line);
   }
   // The panel has no name of its own; the language pass meets it as a component named "".

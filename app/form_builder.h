@@ -25,8 +25,7 @@ inline vcl::TFont FontOf(vcl::TColor color) {
 }
 
 template <class T, class... Args>
-T* Make(vcl::TComponent& owner, vcl::TWinControl* parent, std::string name, vcl::TBounds b,
-        Args&&... args) {
+T* Make(vcl::TComponent& owner, vcl::TWinControl* parent, std::string name, vcl::TBounds b, Args&&... args) {
   T* c = owner.Create<T>(std::move(name), std::forward<Args>(args)...);
   if constexpr (std::is_base_of_v<vcl::TControl, T>) {
     c->SetParent(parent);
@@ -74,8 +73,8 @@ inline vcl::TComboBox* Combo(vcl::TComponent& owner, vcl::TWinControl* parent, s
   return c;
 }
 
-inline vcl::TUpDown* Arrows(vcl::TComponent& owner, vcl::TWinControl* parent, std::string name, vcl::TBounds b,
-                            int min, int max, int position, vcl::TOrientation orientation) {
+inline vcl::TUpDown* Arrows(vcl::TComponent& owner, vcl::TWinControl* parent, std::string name,
+                            vcl::TBounds b, int min, int max, int position, vcl::TOrientation orientation) {
   auto* c = Make<vcl::TUpDown>(owner, parent, std::move(name), b);
   c->Min = min;
   c->Max = max;
@@ -84,8 +83,8 @@ inline vcl::TUpDown* Arrows(vcl::TComponent& owner, vcl::TWinControl* parent, st
   return c;
 }
 
-inline vcl::TScrollBar* Bar(vcl::TComponent& owner, vcl::TWinControl* parent, std::string name, vcl::TBounds b,
-                            int min, int max, vcl::TOrientation kind) {
+inline vcl::TScrollBar* Bar(vcl::TComponent& owner, vcl::TWinControl* parent, std::string name,
+                            vcl::TBounds b, int min, int max, vcl::TOrientation kind) {
   auto* c = Make<vcl::TScrollBar>(owner, parent, std::move(name), b);
   c->Kind = kind;
   c->Min = min;

@@ -20,8 +20,12 @@ void TForm1::WriteInterfaceIndex() {
   vcl::TIniFile(SettingsPath()).WriteInteger("General", "IP", SelectedInterfaceIndex);
 }
 
-std::string TForm1::ReadLanguageCode() { return vcl::TIniFile(SettingsPath()).ReadString("Form1", "Language", "CHS"); }
+std::string TForm1::ReadLanguageCode() {
+  return vcl::TIniFile(SettingsPath()).ReadString("Form1", "Language", "CHS");
+}
 
-void TForm1::WriteLanguageCode() { vcl::TIniFile(SettingsPath()).WriteString("Form1", "Language", LanguageCode); }
+void TForm1::WriteLanguageCode() {
+  vcl::TIniFile(SettingsPath()).WriteString("Form1", "Language", LanguageCode);
+}
 
 }  // namespace lumivane

@@ -64,8 +64,9 @@ void TForm1::NMUDP1DataReceived(std::span<const std::uint8_t> datagram, std::str
   std::copy_n(datagram.begin(), n, RxPacket.begin());
   // The bytes after the end of a datagram read as 0: a short packet never borrows the fields of an
   // earlier, longer one (a short ArtPollReply would otherwise carry another node's MAC address).
-  if (n < rx_bytes_held_) std::fill(RxPacket.begin() + static_cast<std::ptrdiff_t>(n),
-                                    RxPacket.begin() + static_cast<std::ptrdiff_t>(rx_bytes_held_), 0);
+  if (n < rx_bytes_held_)
+    std::fill(RxPacket.begin() + static_cast<std::ptrdiff_t>(n),
+              RxPacket.begin() + static_cast<std::ptrdiff_t>(rx_bytes_held_), 0);
   rx_bytes_held_ = n;
   if (n > 0) DispatchArtNetPacket(std::string(from_ip));
 }

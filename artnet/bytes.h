@@ -25,7 +25,9 @@ inline void PutBe32(std::span<std::uint8_t> b, std::size_t at, std::uint32_t v) 
 }
 
 // Reads past the end of the buffer give 0.
-inline std::uint8_t Get8(std::span<const std::uint8_t> b, std::size_t at) { return at < b.size() ? b[at] : 0; }
+inline std::uint8_t Get8(std::span<const std::uint8_t> b, std::size_t at) {
+  return at < b.size() ? b[at] : 0;
+}
 
 inline std::uint16_t GetLe16(std::span<const std::uint8_t> b, std::size_t at) {
   return static_cast<std::uint16_t>(Get8(b, at) | Get8(b, at + 1) << 8);

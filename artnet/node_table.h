@@ -20,7 +20,8 @@ struct NodeRecord {
 // "00:1A:2B:3C:4D:5E:" — every byte followed by a colon.
 std::string MacText(std::span<const std::uint8_t, 6> mac);
 // "0[192.168.1.20]Node oneMAC:00:1A:2B:3C:4D:5E:"
-std::string NodeItemText(int index, const std::string& ip, const std::string& long_name, const std::string& mac);
+std::string NodeItemText(int index, const std::string& ip, const std::string& long_name,
+                         const std::string& mac);
 // "No.1-00:1A:2B:3C:4D:5E:" for record index 0: the selector counts from 1.
 std::string MacSelectorText(int index, const std::string& mac);
 // "192.168.1.20"

@@ -37,7 +37,7 @@ void TForm2::CreateControls() {
   SpeedButton3 = Button(*this, this, "SpeedButton3", {744, 540, 150, 36}, "Read");
   SpeedButton3->SetVisible(false);
   for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{SpeedButton6, SpeedButton7, SpeedButton4,
-                                                                 SpeedButton5, SpeedButton3}) {
+                                                                SpeedButton5, SpeedButton3}) {
     c->SetAnchors(akTop | akRight);
   }
   SavePatch = Create<vcl::TSaveDialog>("SavePatch");
@@ -62,10 +62,11 @@ void TForm2::CreateControls() {
   ScrollBarDMX = Bar(*this, this, "ScrollBarDMX", {8, 562, 504, 18}, 0, 500, TOrientation::Horizontal);
   Label6 = FieldLabel(*this, this, "Label6", {536, 544, 40, 24}, "域:");
   Edit_dmxuni = Edit(*this, this, "Edit_dmxuni", {578, 540, 80, 26}, "0");
-  UpDowndmxuni = Arrows(*this, this, "UpDowndmxuni", {660, 540, 40, 26}, 0, 32767, 0, TOrientation::Horizontal);
-  for (vcl::TControl* c : std::initializer_list<vcl::TControl*>{LabelAddr, SpeedButton2, SpeedButton1,
-                                                                 SpeedButtonclear, ScrollBarDMX, Label6, Edit_dmxuni,
-                                                                 UpDowndmxuni}) {
+  UpDowndmxuni =
+      Arrows(*this, this, "UpDowndmxuni", {660, 540, 40, 26}, 0, 32767, 0, TOrientation::Horizontal);
+  for (vcl::TControl* c :
+       std::initializer_list<vcl::TControl*>{LabelAddr, SpeedButton2, SpeedButton1, SpeedButtonclear,
+                                             ScrollBarDMX, Label6, Edit_dmxuni, UpDowndmxuni}) {
     c->SetAnchors(akLeft | akBottom);
   }
   for (std::size_t i = 0; i < 12; ++i) {

@@ -188,7 +188,8 @@ void TStringGrid::SetSize(int cols, int rows) {
   std::vector<std::string> next(static_cast<std::size_t>(cols * rows));
   for (int r = 0; r < std::min(rows, rows_); ++r) {
     for (int c = 0; c < std::min(cols, cols_); ++c) {
-      next[static_cast<std::size_t>(r * cols + c)] = std::move(cells_[static_cast<std::size_t>(r * cols_ + c)]);
+      next[static_cast<std::size_t>(r * cols + c)] =
+          std::move(cells_[static_cast<std::size_t>(r * cols_ + c)]);
     }
   }
   cells_ = std::move(next);

@@ -63,7 +63,9 @@ class TTreeView : public TWinControl {
  public:
   TTreeView(TComponent* owner, std::string name);
   std::string_view ClassName() const override { return "TTreeView"; }
-  unsigned PublishedProperties() const override { return kPublishesFont | kPublishesColor | kPublishesParentFont; }
+  unsigned PublishedProperties() const override {
+    return kPublishesFont | kPublishesColor | kPublishesParentFont;
+  }
   std::string Describe() const override;
 
   std::size_t Count() const { return items_.size(); }
@@ -97,7 +99,9 @@ class TListView : public TWinControl {
  public:
   TListView(TComponent* owner, std::string name);
   std::string_view ClassName() const override { return "TListView"; }
-  unsigned PublishedProperties() const override { return kPublishesFont | kPublishesColor | kPublishesParentFont; }
+  unsigned PublishedProperties() const override {
+    return kPublishesFont | kPublishesColor | kPublishesParentFont;
+  }
   std::string Describe() const override;
 
   bool ReportStyle = true;
@@ -141,7 +145,9 @@ class TStringGrid : public TWinControl {
  public:
   TStringGrid(TComponent* owner, std::string name);
   std::string_view ClassName() const override { return "TStringGrid"; }
-  unsigned PublishedProperties() const override { return kPublishesFont | kPublishesColor | kPublishesParentFont; }
+  unsigned PublishedProperties() const override {
+    return kPublishesFont | kPublishesColor | kPublishesParentFont;
+  }
   std::string Describe() const override;
 
   int ColCount() const { return cols_; }
@@ -221,7 +227,9 @@ class TPaintBox : public TControl {
  public:
   TPaintBox(TComponent* owner, std::string name);
   std::string_view ClassName() const override { return "TPaintBox"; }
-  unsigned PublishedProperties() const override { return kPublishesFont | kPublishesColor | kPublishesParentFont; }
+  unsigned PublishedProperties() const override {
+    return kPublishesFont | kPublishesColor | kPublishesParentFont;
+  }
 
   TCanvas& Canvas() { return canvas_; }
   const TCanvas& Canvas() const { return canvas_; }

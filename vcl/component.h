@@ -67,7 +67,8 @@ class TComponent {
 
 // Run-time lookup of published properties by name.
 bool HasPublishedProperty(const TComponent& component, std::string_view property);
-// Sets the published property "Caption"; EPropertyError "Property Caption does not exist" when the class lacks it.
+// Sets the published property "Caption"; EPropertyError "Property Caption does not exist" when the class
+// lacks it.
 void SetCaptionProperty(TComponent& component, const std::string& caption);
 // Writes the published property "Font"; EPropertyError when the class lacks it.
 void SetFontProperty(TComponent& component, const TFont& font);

@@ -11,9 +11,9 @@ namespace vcl {
 class TFileDialog : public TComponent {
  public:
   using TComponent::TComponent;
-  std::string Filter;       // "description|pattern;pattern|..."
-  std::string DefaultExt;   // without the dot
-  std::string FileName;     // in: proposed name; out: the chosen file's full path
+  std::string Filter;      // "description|pattern;pattern|..."
+  std::string DefaultExt;  // without the dot
+  std::string FileName;    // in: proposed name; out: the chosen file's full path
   std::string InitialDir;
   std::string Title;
   std::vector<std::string> Files;  // every chosen file (open dialogs may allow several)

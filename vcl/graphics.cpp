@@ -16,21 +16,36 @@ struct NamedColor {
 };
 
 constexpr std::array kColorNames{
-    NamedColor{"clBlack", clBlack},           NamedColor{"clMaroon", clMaroon},
-    NamedColor{"clGreen", clGreen},           NamedColor{"clOlive", clOlive},
-    NamedColor{"clNavy", clNavy},             NamedColor{"clPurple", clPurple},
-    NamedColor{"clTeal", clTeal},             NamedColor{"clGray", clGray},
-    NamedColor{"clSilver", clSilver},         NamedColor{"clRed", clRed},
-    NamedColor{"clLime", clLime},             NamedColor{"clYellow", clYellow},
-    NamedColor{"clBlue", clBlue},             NamedColor{"clFuchsia", clFuchsia},
-    NamedColor{"clAqua", clAqua},             NamedColor{"clWhite", clWhite},
-    NamedColor{"clLtGray", clSilver},         NamedColor{"clDkGray", clGray},
-    NamedColor{"clMoneyGreen", 0xC0DCC0},     NamedColor{"clSkyBlue", 0xF0CAA6},
-    NamedColor{"clCream", 0xF0FBFF},          NamedColor{"clMedGray", 0xA4A0A0},
-    NamedColor{"clScrollBar", clScrollBar},   NamedColor{"clBackground", clBackground},
-    NamedColor{"clWindow", clWindow},         NamedColor{"clWindowFrame", clWindowFrame},
-    NamedColor{"clWindowText", clWindowText}, NamedColor{"clHighlight", clHighlight},
-    NamedColor{"clBtnFace", clBtnFace},       NamedColor{"clBtnText", clBtnText},
+    NamedColor{"clBlack", clBlack},
+    NamedColor{"clMaroon", clMaroon},
+    NamedColor{"clGreen", clGreen},
+    NamedColor{"clOlive", clOlive},
+    NamedColor{"clNavy", clNavy},
+    NamedColor{"clPurple", clPurple},
+    NamedColor{"clTeal", clTeal},
+    NamedColor{"clGray", clGray},
+    NamedColor{"clSilver", clSilver},
+    NamedColor{"clRed", clRed},
+    NamedColor{"clLime", clLime},
+    NamedColor{"clYellow", clYellow},
+    NamedColor{"clBlue", clBlue},
+    NamedColor{"clFuchsia", clFuchsia},
+    NamedColor{"clAqua", clAqua},
+    NamedColor{"clWhite", clWhite},
+    NamedColor{"clLtGray", clSilver},
+    NamedColor{"clDkGray", clGray},
+    NamedColor{"clMoneyGreen", 0xC0DCC0},
+    NamedColor{"clSkyBlue", 0xF0CAA6},
+    NamedColor{"clCream", 0xF0FBFF},
+    NamedColor{"clMedGray", 0xA4A0A0},
+    NamedColor{"clScrollBar", clScrollBar},
+    NamedColor{"clBackground", clBackground},
+    NamedColor{"clWindow", clWindow},
+    NamedColor{"clWindowFrame", clWindowFrame},
+    NamedColor{"clWindowText", clWindowText},
+    NamedColor{"clHighlight", clHighlight},
+    NamedColor{"clBtnFace", clBtnFace},
+    NamedColor{"clBtnText", clBtnText},
 };
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -66,13 +81,20 @@ TColor ColorToRgb(TColor color) {
   const auto bits = static_cast<std::uint32_t>(color);
   if ((bits & 0xFF000000u) != 0xFF000000u) return static_cast<TColor>(bits & 0x00FFFFFFu);
   switch (bits & 0xFFu) {
-    case 0x05: return 0x2E2E2E;  // window: the dark face of edits and lists
-    case 0x06: return 0x202020;  // window frame: darker still, behind the tree and the log
-    case 0x08: return 0xFFFFFF;  // window text
-    case 0x0D: return 0xD77800;  // highlight
-    case 0x0F: return 0x3C3C3C;  // button face
-    case 0x12: return 0xFFFFFF;  // button text
-    default: return 0x2E2E2E;
+    case 0x05:
+      return 0x2E2E2E;  // window: the dark face of edits and lists
+    case 0x06:
+      return 0x202020;  // window frame: darker still, behind the tree and the log
+    case 0x08:
+      return 0xFFFFFF;  // window text
+    case 0x0D:
+      return 0xD77800;  // highlight
+    case 0x0F:
+      return 0x3C3C3C;  // button face
+    case 0x12:
+      return 0xFFFFFF;  // button text
+    default:
+      return 0x2E2E2E;
   }
 }
 

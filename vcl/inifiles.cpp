@@ -1,11 +1,11 @@
 #include "vcl/inifiles.h"
 
+#include <unistd.h>
 #include <cctype>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <system_error>
-#include <unistd.h>
 #include <vector>
 
 #include "vcl/sysutils.h"
@@ -86,12 +86,14 @@ std::optional<std::string> FindValue(const std::vector<std::string>& lines, std:
 
 }  // namespace
 
-std::string TIniFile::ReadString(std::string_view section, std::string_view key, std::string_view fallback) const {
+std::string TIniFile::ReadString(std::string_view section, std::string_view key,
+                                 std::string_view fallback) const {
   const auto value = FindValue(ReadLines(path_), section, key);
   return value ? *value : std::string(fallback);
 }
 
-std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const {
+std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view key,
+                                   std::int32_t fallback) const {
   const auto value = FindValue(ReadLines(path_), section, key);
   std::int32_t result = fallback;
   if (value && TryStrToInt(*value, result)) return result;

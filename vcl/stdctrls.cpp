@@ -14,7 +14,9 @@ TSpeedButton::TSpeedButton(TComponent* owner, std::string name) : TControl(owner
 
 TBitBtn::TBitBtn(TComponent* owner, std::string name) : TControl(owner, std::move(name)) {}
 
-TEdit::TEdit(TComponent* owner, std::string name) : TWinControl(owner, std::move(name)) { SetColor(clWindow); }
+TEdit::TEdit(TComponent* owner, std::string name) : TWinControl(owner, std::move(name)) {
+  SetColor(clWindow);
+}
 
 void TEdit::ChangeText(const std::string& text) {
   if (text == text_) return;
@@ -74,7 +76,8 @@ void TEdit::UserType(const std::string& utf8) {
     char32_t cp = b[0];
     if (next - i == 2) cp = ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
     if (next - i == 3) cp = ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
-    if (next - i == 4) cp = ((b[0] & 0x07u) << 18) | ((b[1] & 0x3Fu) << 12) | ((b[2] & 0x3Fu) << 6) | (b[3] & 0x3Fu);
+    if (next - i == 4)
+      cp = ((b[0] & 0x07u) << 18) | ((b[1] & 0x3Fu) << 12) | ((b[2] & 0x3Fu) << 6) | (b[3] & 0x3Fu);
     sel_start_ = CodePointCount(text_);
     sel_length_ = 0;
     UserKeyPress(cp);
@@ -193,7 +196,9 @@ void TComboBox::UserPaste(const std::string& utf8) {
   });
 }
 
-TMemo::TMemo(TComponent* owner, std::string name) : TWinControl(owner, std::move(name)) { SetColor(clWindow); }
+TMemo::TMemo(TComponent* owner, std::string name) : TWinControl(owner, std::move(name)) {
+  SetColor(clWindow);
+}
 
 std::string TMemo::Describe() const { return std::to_string(lines_.size()) + " lines"; }
 

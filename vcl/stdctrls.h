@@ -52,7 +52,9 @@ class TEdit : public TWinControl {
  public:
   TEdit(TComponent* owner, std::string name);
   std::string_view ClassName() const override { return "TEdit"; }
-  unsigned PublishedProperties() const override { return kPublishesFont | kPublishesColor | kPublishesParentFont; }
+  unsigned PublishedProperties() const override {
+    return kPublishesFont | kPublishesColor | kPublishesParentFont;
+  }
   std::string Describe() const override { return text_; }
 
   const std::string& Text() const { return text_; }
@@ -91,7 +93,9 @@ class TComboBox : public TWinControl {
  public:
   TComboBox(TComponent* owner, std::string name);
   std::string_view ClassName() const override { return "TComboBox"; }
-  unsigned PublishedProperties() const override { return kPublishesFont | kPublishesColor | kPublishesParentFont; }
+  unsigned PublishedProperties() const override {
+    return kPublishesFont | kPublishesColor | kPublishesParentFont;
+  }
   std::string Describe() const override;
 
   TComboBoxStyle Style = TComboBoxStyle::DropDownList;
@@ -126,7 +130,9 @@ class TMemo : public TWinControl {
  public:
   TMemo(TComponent* owner, std::string name);
   std::string_view ClassName() const override { return "TMemo"; }
-  unsigned PublishedProperties() const override { return kPublishesFont | kPublishesColor | kPublishesParentFont; }
+  unsigned PublishedProperties() const override {
+    return kPublishesFont | kPublishesColor | kPublishesParentFont;
+  }
   std::string Describe() const override;
 
   void Add(std::string line);

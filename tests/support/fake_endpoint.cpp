@@ -18,7 +18,8 @@ std::string ByteText(std::span<const std::uint8_t> b, std::size_t i) {
 
 }  // namespace
 
-::testing::AssertionResult BytesMatch(std::span<const std::uint8_t> expected, std::span<const std::uint8_t> actual) {
+::testing::AssertionResult BytesMatch(std::span<const std::uint8_t> expected,
+                                      std::span<const std::uint8_t> actual) {
   std::ostringstream diff;
   int mismatches = 0;
   const std::size_t n = std::max(expected.size(), actual.size());
@@ -52,8 +53,8 @@ std::vector<FakeEndpoint::Sent> FakeEndpoint::Take() {
 ::testing::AssertionResult FakeEndpoint::SentExactly(std::initializer_list<Expected> expected) {
   const std::vector<Sent> sent = Take();
   if (sent.size() != expected.size()) {
-    auto failure = ::testing::AssertionFailure() << "expected " << expected.size() << " datagrams, "
-                                                 << sent.size() << " were sent:";
+    auto failure = ::testing::AssertionFailure()
+                   << "expected " << expected.size() << " datagrams, " << sent.size() << " were sent:";
     for (const auto& s : sent) failure << "\n  " << s.bytes.size() << " bytes to " << s.host << ":" << s.port;
     return failure;
   }

@@ -19,7 +19,8 @@
 namespace lumivane::testing {
 
 // Compares two packets byte by byte; on failure lists every differing offset (at most 32) and the sizes.
-::testing::AssertionResult BytesMatch(std::span<const std::uint8_t> expected, std::span<const std::uint8_t> actual);
+::testing::AssertionResult BytesMatch(std::span<const std::uint8_t> expected,
+                                      std::span<const std::uint8_t> actual);
 
 class FakeEndpoint : public platform::DatagramSender {
  public:

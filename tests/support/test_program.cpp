@@ -37,12 +37,27 @@ std::string TempDir::Read(const std::string& name) const {
 }
 
 std::string TinyBitmap() {
-  // BITMAPFILEHEADER (14) + BITMAPINFOHEADER (40) + 2 rows of 2 pixels padded to 8 bytes.
   const unsigned char bytes[] = {
-      'B', 'M', 70, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header: size 70, pixels at 54
-      40, 0, 0, 0, 2, 0, 0, 0, 2, 0, 0, 0, 1, 0, 24, 0, 0, 0, 0, 0, 16, 0, 0, 0,
-      0x13, 0x0B, 0, 0, 0x13, 0x0B, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,  // info header: 2 x 2, 24 bits
-      0, 0, 255, 0, 255, 0, 0, 0, 255, 0, 0, 255, 255, 255, 0, 0};
+      'B',  'M',                       // file type
+      70,   0,    0,   0,              // file size
+      0,    0,    0,   0,              // reserved
+      54,   0,    0,   0,              // pixels start at 54
+      40,   0,    0,   0,              // info header size
+      2,    0,    0,   0,              // width 2
+      2,    0,    0,   0,              // height 2, bottom-up
+      1,    0,                         // planes
+      24,   0,                         // bits per pixel
+      0,    0,    0,   0,              // no compression
+      16,   0,    0,   0,              // pixel bytes
+      0x13, 0x0B, 0,   0,              // 72 dpi across
+      0x13, 0x0B, 0,   0,              // 72 dpi down
+      0,    0,    0,   0,              // palette colours
+      0,    0,    0,   0,              // important colours
+      0,    0,    255, 0,   255, 0,    // bottom row: red, green
+      0,    0,                         // row padding
+      255,  0,    0,   255, 255, 255,  // top row: blue, white
+      0,    0,                         // row padding
+  };
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 

@@ -56,11 +56,11 @@ TEST(BeginTxPacket, WritesTheHeaderAndZeroesOnlyThePacketsOwnBytes) {
   f.TxPacket.fill(0xEE);
   f.BeginTxPacket(OpCode::Poll, 18);
   const std::uint8_t expected[] = {
-      'A', 'r', 't', '-', 'N', 'e', 't', 0,  // ID
-      0x00, 0x20,                            // OpCode 0x2000, low byte first
-      0, 14,                                 // ProtVerHi, ProtVerLo
-      0, 0, 0, 0, 0, 0,                      // the packet's own fields, zeroed
-      0xEE, 0xEE,                            // beyond n: what an earlier packet left
+      'A',  'r',  't', '-', 'N', 'e', 't', 0,  // ID
+      0x00, 0x20,                              // OpCode 0x2000, low byte first
+      0,    14,                                // ProtVerHi, ProtVerLo
+      0,    0,    0,   0,   0,   0,            // the packet's own fields, zeroed
+      0xEE, 0xEE,                              // beyond n: what an earlier packet left
   };
   EXPECT_TRUE(BytesMatch(expected, std::span(f.TxPacket).first(20)));
 }
@@ -119,8 +119,8 @@ TEST(Dispatch, ArtPollReplyReachesItsHandler) {
   TestProgram program;
   program.NewLog();
   program.Receive(PollReply(), "192.168.1.20");
-  EXPECT_EQ(program.NewLog(),
-            std::vector<std::string>{"Receive from IP:192.168.1.20 OpPollReply Node oneMAC:00:1A:2B:3C:4D:5E:"});
+  EXPECT_EQ(program.NewLog(), std::vector<std::string>{
+                                  "Receive from IP:192.168.1.20 OpPollReply Node oneMAC:00:1A:2B:3C:4D:5E:"});
 }
 
 TEST(Dispatch, PacketsThatAreNotArtNetOrHaveNoHandlerAreDroppedSilently) {
@@ -136,7 +136,8 @@ TEST(Dispatch, PacketsThatAreNotArtNetOrHaveNoHandlerAreDroppedSilently) {
   old_version[11] = 0;  // ProtVerLo is not examined
 
   program.NewLog();
-  for (const auto* datagram : {&madrix, &bad_terminator, &poll, &unknown}) program.Receive(*datagram, "192.168.1.20");
+  for (const auto* datagram : {&madrix, &bad_terminator, &poll, &unknown})
+    program.Receive(*datagram, "192.168.1.20");
   EXPECT_TRUE(program.NewLog().empty());
   program.Receive(old_version, "192.168.1.20");
   EXPECT_EQ(program.NewLog().size(), 1u);

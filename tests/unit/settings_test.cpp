@@ -10,8 +10,8 @@ using lumivane::testing::TestProgramOptions;
 
 TestProgramOptions TwoInterfacesWithConfig(std::optional<std::string> config) {
   TestProgramOptions options;
-  options.interfaces = std::vector<platform::InterfaceAddress>{{"192.168.1.10", "255.255.255.0"},
-                                                               {"2.0.0.10", "255.0.0.0"}};
+  options.interfaces =
+      std::vector<platform::InterfaceAddress>{{"192.168.1.10", "255.255.255.0"}, {"2.0.0.10", "255.0.0.0"}};
   if (config) options.files.push_back({"config.cfg", *config});
   return options;
 }
@@ -23,7 +23,7 @@ struct StoredIndexCase {
 
 TEST(Settings, StoredInterfaceIndexIsUsedWhenInRangeAndOtherwiseTheFirstEntry) {
   const StoredIndexCase cases[] = {
-      {"[General]\nIP=1\n", 1},  {"[general]\nip=1\n", 1}, {"[General]\nIP=7\n", 0},
+      {"[General]\nIP=1\n", 1},  {"[general]\nip=1\n", 1},   {"[General]\nIP=7\n", 0},
       {"[General]\nIP=-1\n", 0}, {"[General]\nIP=abc\n", 0}, {"[Form1]\nLanguage=ENU\n", 0},
   };
   for (const auto& c : cases) {

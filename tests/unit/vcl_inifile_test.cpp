@@ -40,8 +40,10 @@ TEST(IniFile, WritingReplacesInPlaceAddsToItsSectionOrAppendsTheSectionAndKeepsT
   ini.WriteInteger("general", "ip", 2);
   ini.WriteString("General", "New", "v");
   ini.WriteString("Extra", "K", "w");
-  EXPECT_EQ(dir.Read("c.ini"),
-            "; kept comment\r\n[General]\r\nip=2\r\nOther=x\r\nNew=v\r\n[Form1]\r\nLanguage=ENU\r\n[Extra]\r\nK=w\r\n");
+  EXPECT_EQ(
+      dir.Read("c.ini"),
+      "; kept "
+      "comment\r\n[General]\r\nip=2\r\nOther=x\r\nNew=v\r\n[Form1]\r\nLanguage=ENU\r\n[Extra]\r\nK=w\r\n");
 }
 
 TEST(IniFile, WritingIntoAMissingFileCreatesIt) {

@@ -13,13 +13,25 @@ struct IntCase {
 
 TEST(StrToInt, ConvertsLikeTheLibraryAndRejectsEverythingElse) {
   const IntCase cases[] = {
-      {"0", true, 0},           {"017", true, 17},          {"  42", true, 42},
-      {"-5", true, -5},         {"+7", true, 7},            {"$1F", true, 31},
-      {"0x1f", true, 31},       {"x10", true, 16},          {"$FFFFFFFF", true, -1},
-      {"2147483647", true, 2147483647},                     {"-2147483648", true, INT32_MIN},
-      {"2147483648", false, 0}, {"", false, 0},             {"12a", false, 0},
-      {"0abc", false, 0},       {"1 ", false, 0},           {"--1", false, 0},
-      {"040000", true, 40000},  {"0-5", false, 0},
+      {"0", true, 0},
+      {"017", true, 17},
+      {"  42", true, 42},
+      {"-5", true, -5},
+      {"+7", true, 7},
+      {"$1F", true, 31},
+      {"0x1f", true, 31},
+      {"x10", true, 16},
+      {"$FFFFFFFF", true, -1},
+      {"2147483647", true, 2147483647},
+      {"-2147483648", true, INT32_MIN},
+      {"2147483648", false, 0},
+      {"", false, 0},
+      {"12a", false, 0},
+      {"0abc", false, 0},
+      {"1 ", false, 0},
+      {"--1", false, 0},
+      {"040000", true, 40000},
+      {"0-5", false, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
