@@ -14,12 +14,12 @@ namespace {
 constexpr std::size_t kDatagramQueueCapacity = 4096;
 }  // namespace
 
-Runtime::Runtime(vcl::FrontEnd& front_end) : application_(front_end) {
+Runtime::Runtime(vcl::FrontEnd& front_end, std::filesystem::path executable_dir) : application_(front_end) {
   endpoint_ = std::make_unique<platform::UdpEndpoint>(kArtNetPort, kDatagramQueueCapacity, [this] {
     application_.Queue().PostOnce(kDatagramSlot, [this] { DeliverOneDatagram(); });
   });
   program_ = std::make_unique<Program>(
-      SystemServices{application_, *endpoint_, timers_, clock_, interfaces_, ExecutableDir()});
+      SystemServices{application_, *endpoint_, timers_, clock_, interfaces_, std::move(executable_dir)});
 }
 
 Runtime::~Runtime() {

@@ -20,8 +20,10 @@ inline constexpr std::uint16_t kArtNetPort = 6454;
 
 class Runtime {
  public:
-  // Opens the endpoint, then creates the windows (the start-up sequence runs here).
-  explicit Runtime(vcl::FrontEnd& front_end);
+  // Opens the endpoint, then creates the windows (the start-up sequence runs here). The settings and
+  // language files are looked up in executable_dir: the folder of the running program unless a caller
+  // (a test running the windows from another folder) names one.
+  explicit Runtime(vcl::FrontEnd& front_end, std::filesystem::path executable_dir = ExecutableDir());
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
