@@ -7,8 +7,8 @@ namespace lumivane {
 
 Program::Program(const SystemServices& services) {
   form1_ = std::make_unique<TForm1>(services);
-  // The patch window is built even when its creation steps fail, so the main window always has it.
-  services.application.Guard([&] { form2_ = std::make_unique<TForm2>(services, *form1_); });
+  // The patch window reports its own failed creation steps and always comes up.
+  form2_ = std::make_unique<TForm2>(services, *form1_);
   form1_->Form2 = form2_.get();
 }
 

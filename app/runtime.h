@@ -23,7 +23,10 @@ class Runtime {
   // Opens the endpoint, then creates the windows (the start-up sequence runs here). The settings and
   // language files are looked up in executable_dir: the folder of the running program unless a caller
   // (a test running the windows from another folder) names one.
-  explicit Runtime(vcl::FrontEnd& front_end, std::filesystem::path executable_dir = ExecutableDir());
+  // on_post is called after every message posted to the user-interface thread (from any thread): a
+  // front end's event loop wakes up with it. It is in place before any thread can post.
+  explicit Runtime(vcl::FrontEnd& front_end, std::function<void()> on_post = {},
+                   std::filesystem::path executable_dir = ExecutableDir());
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;

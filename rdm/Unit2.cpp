@@ -20,9 +20,12 @@ TForm2::TForm2(const SystemServices& services, TForm1& main_window)
   ListView1->ClearItems();
   for (const char* caption : {"No.", "Addr", "Chan"}) ListView1->AddColumn(caption, kPatchColumnWidth);
   // The faders start at the top; moving each to level 0 sends one packet, so the nodes start dark.
-  ScrollBarDMXChange();
-  for (vcl::TScrollBar* fader : ScrollBar) fader->SetPosition(255);
-  main_.CenterOnScreen(*this);
+  // Like the main window's start-up, a step that fails is reported and the window still comes up.
+  Application().Guard([this] {
+    ScrollBarDMXChange();
+    for (vcl::TScrollBar* fader : ScrollBar) fader->SetPosition(255);
+  });
+  Application().Guard([this] { main_.CenterOnScreen(*this); });
 }
 
 TForm2::~TForm2() = default;

@@ -172,7 +172,7 @@ void TListView::UserKeyUp(int key) {
 
 TStringGrid::TStringGrid(TComponent* owner, std::string name) : TWinControl(owner, std::move(name)) {
   SetColor(clWindow);
-  cells_.resize(static_cast<std::size_t>(cols_ * rows_));
+  cells_.resize(CellIndex(0, rows_));
 }
 
 std::string TStringGrid::Describe() const {
@@ -185,11 +185,11 @@ std::string TStringGrid::Describe() const {
 }
 
 void TStringGrid::SetSize(int cols, int rows) {
-  std::vector<std::string> next(static_cast<std::size_t>(cols * rows));
+  std::vector<std::string> next(static_cast<std::size_t>(cols) * static_cast<std::size_t>(rows));
   for (int r = 0; r < std::min(rows, rows_); ++r) {
     for (int c = 0; c < std::min(cols, cols_); ++c) {
-      next[static_cast<std::size_t>(r * cols + c)] =
-          std::move(cells_[static_cast<std::size_t>(r * cols_ + c)]);
+      next[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) + static_cast<std::size_t>(c)] =
+          std::move(cells_[CellIndex(c, r)]);
     }
   }
   cells_ = std::move(next);
@@ -206,12 +206,12 @@ void TStringGrid::SetDefaultColWidth(int width) {
 const std::string& TStringGrid::Cell(int col, int row) const {
   static const std::string kEmpty;
   if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return kEmpty;
-  return cells_[static_cast<std::size_t>(row * cols_ + col)];
+  return cells_[CellIndex(col, row)];
 }
 
 void TStringGrid::SetCell(int col, int row, const std::string& text) {
   if (col < 0 || row < 0 || col >= cols_ || row >= rows_) return;
-  auto& cell = cells_[static_cast<std::size_t>(row * cols_ + col)];
+  auto& cell = cells_[CellIndex(col, row)];
   if (cell == text) return;
   cell = text;
   Invalidate();

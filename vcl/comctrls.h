@@ -163,6 +163,9 @@ class TStringGrid : public TWinControl {
   void SetCell(int col, int row, const std::string& text);
 
  private:
+  std::size_t CellIndex(int col, int row) const {
+    return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) + static_cast<std::size_t>(col);
+  }
   int cols_ = 5;
   int rows_ = 5;
   int default_col_width_ = 64;

@@ -1,0 +1,173 @@
+#include "gui/item_views.h"
+
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <algorithm>
+
+#include "gui/virtual_keys.h"
+
+namespace lumivane::gui {
+namespace {
+
+// Brings the widget's top-level items to count, creating or deleting at the end only, so that what the
+// user looks at is not rebuilt on every change.
+void MatchItemCount(QTreeWidget& tree, int count) {
+  while (tree.topLevelItemCount() > count) delete tree.takeTopLevelItem(tree.topLevelItemCount() - 1);
+  while (tree.topLevelItemCount() < count) tree.addTopLevelItem(new QTreeWidgetItem());
+}
+
+void SetText(QTreeWidgetItem& item, int column, const std::string& text) {
+  const QString shown = QString::fromStdString(text);
+  if (item.text(column) != shown) item.setText(column, shown);
+}
+
+void ShowSelection(QTreeWidget& tree, int index) {
+  QTreeWidgetItem* item = index >= 0 ? tree.topLevelItem(index) : nullptr;
+  if (item == nullptr) {
+    tree.clearSelection();
+    tree.setCurrentItem(nullptr);
+    return;
+  }
+  if (tree.currentItem() != item || !item->isSelected()) tree.setCurrentItem(item);
+  tree.scrollToItem(item);
+}
+
+}  // namespace
+
+TreeViewView::TreeViewView(vcl::TTreeView& model, QWidget& parent, ViewContext& context)
+    : ControlView(model, context), model_(model), tree_(new QTreeWidget(&parent)) {
+  tree_->setHeaderHidden(true);
+  tree_->setRootIsDecorated(false);
+  tree_->setIndentation(4);
+  tree_->setColumnCount(1);
+  tree_->setUniformRowHeights(true);
+  tree_->setSelectionMode(QAbstractItemView::SingleSelection);
+  // The selection, not the current item: a tree given the focus by the keyboard makes its first item
+  // current without selecting it, and that is no choice of the user's.
+  QObject::connect(tree_, &QTreeWidget::itemSelectionChanged, tree_, [this] {
+    const QList<QTreeWidgetItem*> selected = tree_->selectedItems();
+    if (selected.isEmpty()) return;
+    const int index = tree_->indexOfTopLevelItem(selected.front());
+    Act([this, index] { model_.UserSelect(index); });
+  });
+}
+
+void TreeViewView::RedrawContent() {
+  MatchItemCount(*tree_, static_cast<int>(model_.Count()));
+  for (std::size_t i = 0; i < model_.Count(); ++i) {
+    SetText(*tree_->topLevelItem(static_cast<int>(i)), 0, model_.ItemText(i));
+  }
+  ShowSelection(*tree_, model_.Selected());
+}
+
+void ListWidget::mousePressEvent(QMouseEvent* event) {
+  setFocus(Qt::MouseFocusReason);
+  // The selection is the model's: the press goes to it and the redraw shows the outcome.
+  const QModelIndex at = indexAt(event->position().toPoint());
+  const int row = at.isValid() ? at.row() : -1;
+  if (event->button() == Qt::LeftButton && on_press_row) on_press_row(row);
+  event->accept();
+}
+
+void ListWidget::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
+void ListWidget::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
+// The second press of a double click is no second click on the row.
+void ListWidget::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
+void ListWidget::keyPressEvent(QKeyEvent* event) {
+  if (event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab) {
+    QTreeWidget::keyPressEvent(event);
+    return;
+  }
+  if (on_key_down) on_key_down(event->key(), event->isAutoRepeat());
+  event->accept();
+}
+
+void ListWidget::keyReleaseEvent(QKeyEvent* event) {
+  if (!event->isAutoRepeat() && on_key_up) on_key_up(event->key());
+  event->accept();
+}
+
+ListViewView::ListViewView(vcl::TListView& model, QWidget& parent, ViewContext& context)
+    : ControlView(model, context), model_(model), list_(new ListWidget(&parent)) {
+  list_->setRootIsDecorated(false);
+  list_->setIndentation(0);
+  list_->setUniformRowHeights(true);
+  list_->setSelectionMode(QAbstractItemView::SingleSelection);
+  list_->header()->setStretchLastSection(false);
+  list_->header()->setSectionsMovable(false);
+  list_->on_press_row = [this](int row) { Act([this, row] { model_.UserClickRow(row); }); };
+  list_->on_key_down = [this](int key, bool /*repeated*/) { KeyDown(key); };
+  list_->on_key_up = [this](int key) {
+    const int virtual_key = VirtualKeyOf(key);
+    if (virtual_key != 0) Act([this, virtual_key] { model_.UserKeyUp(virtual_key); });
+  };
+}
+
+void ListViewView::KeyDown(int qt_key) {
+  const int virtual_key = VirtualKeyOf(qt_key);
+  Act([this, qt_key, virtual_key] {
+    if (virtual_key != 0) model_.UserKeyDown(virtual_key);
+    const int count = static_cast<int>(model_.Count());
+    if (count == 0) return;
+    const int page = std::max(1, list_->viewport()->height() / std::max(1, list_->sizeHintForRow(0)) - 1);
+    const int at = model_.ItemIndex();
+    int next = at;
+    switch (qt_key) {
+      case Qt::Key_Up:
+        next = at < 0 ? 0 : at - 1;
+        break;
+      case Qt::Key_Down:
+        next = at + 1;
+        break;
+      case Qt::Key_Home:
+        next = 0;
+        break;
+      case Qt::Key_End:
+        next = count - 1;
+        break;
+      case Qt::Key_PageUp:
+        next = at - page;
+        break;
+      case Qt::Key_PageDown:
+        next = at + page;
+        break;
+      default:
+        return;
+    }
+    model_.SetItemIndex(std::clamp(next, 0, count - 1));
+  });
+}
+
+void ListViewView::RedrawContent() {
+  const auto& columns = model_.Columns();
+  const int column_count = std::max<int>(1, static_cast<int>(columns.size()));
+  if (list_->columnCount() != column_count) list_->setColumnCount(column_count);
+  list_->setHeaderHidden(!model_.ReportStyle || columns.empty());
+  QStringList captions;
+  for (const auto& column : columns) captions << QString::fromStdString(column.Caption);
+  if (!columns.empty()) {
+    QTreeWidgetItem* header = list_->headerItem();
+    for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
+      if (header->text(c) != captions[c]) header->setText(c, captions[c]);
+      if (list_->header()->sectionSize(c) != columns[static_cast<std::size_t>(c)].Width) {
+        list_->header()->resizeSection(c, columns[static_cast<std::size_t>(c)].Width);
+      }
+    }
+  }
+  list_->setAllColumnsShowFocus(model_.RowSelect);
+  MatchItemCount(*list_, static_cast<int>(model_.Count()));
+  for (std::size_t i = 0; i < model_.Count(); ++i) {
+    const vcl::TListItem& item = model_.Item(i);
+    QTreeWidgetItem& row = *list_->topLevelItem(static_cast<int>(i));
+    SetText(row, 0, item.Caption);
+    for (int c = 1; c < column_count; ++c) {
+      const auto sub = static_cast<std::size_t>(c - 1);
+      SetText(row, c, sub < item.SubItems.size() ? item.SubItems[sub] : std::string());
+    }
+  }
+  ShowSelection(*list_, model_.ItemIndex());
+}
+
+}  // namespace lumivane::gui

@@ -1,0 +1,29 @@
+// Memos, the log above all: it holds every line without limit, so a redraw appends only the lines added
+// since the last one and reloads everything only after a clear.
+#pragma once
+
+#include <QPlainTextEdit>
+#include <cstddef>
+#include <cstdint>
+
+#include "gui/control_view.h"
+#include "vcl/stdctrls.h"
+
+namespace lumivane::gui {
+
+class MemoView final : public ControlView {
+ public:
+  MemoView(vcl::TMemo& model, QWidget& parent, ViewContext& context);
+  QWidget& Widget() override { return *text_; }
+
+ private:
+  void RedrawContent() override;
+  Background BackgroundKind() const override { return Background::Base; }
+
+  vcl::TMemo& model_;
+  QPlainTextEdit* text_;
+  std::size_t shown_lines_ = 0;
+  std::uint64_t shown_clear_count_ = 0;
+};
+
+}  // namespace lumivane::gui

@@ -1,0 +1,64 @@
+#include "gui/qt_front_end.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "gui/file_filter.h"
+
+namespace lumivane::gui {
+
+QtFrontEnd::QtFrontEnd(DialogRunner run_dialog) : run_dialog_(std::move(run_dialog)) {
+  if (!run_dialog_) run_dialog_ = [](QDialog& dialog) { return dialog.exec(); };
+}
+
+void QtFrontEnd::ShowMessageBox(const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), QString::fromStdString(text),
+                  QMessageBox::Ok, QApplication::activeWindow());
+  run_dialog_(box);
+}
+
+bool QtFrontEnd::RunFileDialog(vcl::TFileDialog& model, QFileDialog& dialog) {
+  // The widget-based dialog: the same on every desktop, and one a test can fill in.
+  dialog.setOption(QFileDialog::DontUseNativeDialog);
+  if (!model.Title.empty()) dialog.setWindowTitle(QString::fromStdString(model.Title));
+  const QStringList filters = QtNameFilters(model.Filter);
+  if (!filters.isEmpty()) dialog.setNameFilters(filters);
+  if (!model.DefaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(model.DefaultExt));
+  if (!model.InitialDir.empty()) dialog.setDirectory(QString::fromStdString(model.InitialDir));
+  if (!model.FileName.empty()) dialog.selectFile(QString::fromStdString(model.FileName));
+  if (run_dialog_(dialog) != QDialog::Accepted) return false;
+  const QStringList chosen = dialog.selectedFiles();
+  if (chosen.isEmpty()) return false;
+  model.Files.clear();
+  for (const QString& file : chosen) model.Files.push_back(file.toStdString());
+  model.FileName = model.Files.front();
+  return true;
+}
+
+bool QtFrontEnd::ExecuteOpenDialog(vcl::TOpenDialog& dialog) {
+  QFileDialog qt_dialog(QApplication::activeWindow());
+  qt_dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  qt_dialog.setFileMode(QFileDialog::ExistingFile);
+  return RunFileDialog(dialog, qt_dialog);
+}
+
+bool QtFrontEnd::ExecuteSaveDialog(vcl::TSaveDialog& dialog) {
+  QFileDialog qt_dialog(QApplication::activeWindow());
+  qt_dialog.setAcceptMode(QFileDialog::AcceptSave);
+  qt_dialog.setFileMode(QFileDialog::AnyFile);
+  return RunFileDialog(dialog, qt_dialog);
+}
+
+vcl::TScreenSize QtFrontEnd::ScreenSize() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {};
+  return {screen->size().width(), screen->size().height()};
+}
+
+void QtFrontEnd::FormShown(vcl::TForm& form) {
+  if (on_form_shown_) on_form_shown_(form);
+}
+
+}  // namespace lumivane::gui

@@ -1,0 +1,41 @@
+// The services the program asks of whatever shows it, done with Qt: the error message box, the file
+// dialogs, the screen's size, and showing a window the program brings to the front.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+#include <string>
+
+#include "vcl/dialogs.h"
+#include "vcl/forms.h"
+
+class QFileDialog;
+
+namespace lumivane::gui {
+
+class QtFrontEnd final : public vcl::FrontEnd {
+ public:
+  // Runs a prepared dialog and returns its result code (QDialog::Accepted or not).
+  using DialogRunner = std::function<int(QDialog&)>;
+  // By default dialogs run modally; tests answer them without a user.
+  explicit QtFrontEnd(DialogRunner run_dialog = {});
+
+  void ShowMessageBox(const std::string& text) override;
+  bool ExecuteOpenDialog(vcl::TOpenDialog& dialog) override;
+  bool ExecuteSaveDialog(vcl::TSaveDialog& dialog) override;
+  vcl::TScreenSize ScreenSize() const override;
+  void FormShown(vcl::TForm& form) override;
+
+  // What FormShown does: the display that shows the windows sets it, and clears it before it goes.
+  void SetOnFormShown(std::function<void(vcl::TForm&)> on_form_shown) {
+    on_form_shown_ = std::move(on_form_shown);
+  }
+
+ private:
+  bool RunFileDialog(vcl::TFileDialog& model, QFileDialog& dialog);
+
+  DialogRunner run_dialog_;
+  std::function<void(vcl::TForm&)> on_form_shown_;
+};
+
+}  // namespace lumivane::gui

@@ -1,0 +1,150 @@
+// The program's two windows on screen, built on fakes (a sender that sends nothing, timers fired by
+// hand): a real click on the log's clear button, and screenshots of both windows.
+#include <gtest/gtest.h>
+
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QtTest/QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <random>
+
+#include "app/Unit1.h"
+#include "app/program.h"
+#include "gui/display.h"
+#include "gui/event_pump.h"
+#include "gui/qt_front_end.h"
+#include "platform/clock.h"
+#include "platform/datagram_sender.h"
+#include "platform/host_interfaces.h"
+#include "platform/manual_timer_service.h"
+#include "rdm/Unit2.h"
+
+namespace lumivane::gui::testing {
+namespace {
+
+class RecordingSender final : public platform::DatagramSender {
+ public:
+  void SendTo(const std::string& host, std::uint16_t port, std::span<const std::uint8_t> bytes) override {
+    sent.push_back({host, port, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
+  }
+  struct Sent {
+    std::string host;
+    std::uint16_t port;
+    std::vector<std::uint8_t> bytes;
+  };
+  std::vector<Sent> sent;
+};
+
+// The executable's folder: a fresh one, with the button pictures of the ready folder (the working
+// folder) when they are there, so that the screenshots show them.
+std::filesystem::path MakeExecutableFolder() {
+  std::random_device random;
+  auto path = std::filesystem::temp_directory_path() / ("lumivane-gui-exe-" + std::to_string(random()));
+  std::filesystem::create_directories(path);
+  for (const char* glyph : {"clear.bmp", "save.bmp", "iap.bmp"}) {
+    std::error_code missing;
+    std::filesystem::copy_file(glyph, path / glyph, missing);
+  }
+  return path;
+}
+
+class ProgramWindowsTest : public ::testing::Test {
+ protected:
+  ProgramWindowsTest()
+      : exe_dir(MakeExecutableFolder()),
+        front_end([this](QDialog& dialog) {
+          if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) boxes.push_back(box->text().toStdString());
+          return static_cast<int>(QDialog::Rejected);
+        }),
+        pump([] {}),
+        application(front_end),
+        interfaces(std::vector<platform::InterfaceAddress>{{"192.0.2.10", "255.255.255.0"}}) {
+    pump.Attach(application);
+    program = std::make_unique<Program>(SystemServices{application, udp, timers, clock, interfaces, exe_dir});
+    display = std::make_unique<Display>(pump);
+    front_end.SetOnFormShown([this](vcl::TForm& form) { display->ShowForm(form); });
+    display->AddForm(program->Form1());
+    display->AddForm(program->Form2());
+    display->ShowForm(program->Form1());
+  }
+  ~ProgramWindowsTest() override {
+    front_end.SetOnFormShown({});
+    display.reset();
+    program.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(exe_dir, ignored);
+  }
+
+  QWidget& WidgetOf(const vcl::TControl& control) {
+    QWidget* widget = display->WidgetOf(control);
+    if (widget == nullptr) throw std::runtime_error("no view for " + control.Name());
+    return *widget;
+  }
+  static void Save(QWidget& window, const char* name) {
+    const char* folder = std::getenv("LUMIVANE_SCREENSHOT_DIR");
+    if (folder == nullptr) return;
+    EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name)));
+  }
+
+  std::filesystem::path exe_dir;
+  std::vector<std::string> boxes;
+  QtFrontEnd front_end;
+  EventPump pump;  // outlives the application it is attached to
+  vcl::TApplication application;
+  RecordingSender udp;
+  platform::ManualTimerService timers;
+  platform::SteadyClock clock;
+  platform::FixedInterfaceLister interfaces;
+  std::unique_ptr<Program> program;
+  std::unique_ptr<Display> display;
+};
+
+TEST_F(ProgramWindowsTest, TheMainWindowIsShownAndThePatchWindowStartsHidden) {
+  EXPECT_TRUE(QTest::qWaitForWindowExposed(&display->ViewOf(program->Form1())->Widget()));
+  EXPECT_FALSE(display->ViewOf(program->Form2())->Widget().isVisible());
+  EXPECT_EQ(display->ViewOf(program->Form1())->Widget().size(),
+            QSize(program->Form1().Width(), program->Form1().Height()));
+}
+
+TEST_F(ProgramWindowsTest, ClickingTheLogsClearButtonEmptiesTheLogOnScreen) {
+  TForm1& form = program->Form1();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&display->ViewOf(form)->Widget()));
+  form.Message->Add("Find nodes...");
+  display->RedrawDirty();
+  auto& log = dynamic_cast<QPlainTextEdit&>(WidgetOf(*form.Message));
+  ASSERT_FALSE(log.toPlainText().isEmpty());
+  QWidget& button = WidgetOf(*form.SpeedButton10);
+  ASSERT_EQ(button.parentWidget(), &WidgetOf(*form.Panel1));
+  ASSERT_TRUE(button.isVisible());
+
+  udp.sent.clear();
+  QTest::mouseClick(&button, Qt::LeftButton);
+  EXPECT_EQ(form.Message->Count(), 0u);
+  EXPECT_TRUE(log.toPlainText().isEmpty());
+  EXPECT_TRUE(udp.sent.empty());
+}
+
+TEST_F(ProgramWindowsTest, ScreenshotsOfBothWindows) {
+  QWidget& main_window = display->ViewOf(program->Form1())->Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_window));
+  program->Form1().Message->Add("Receive from IP:192.0.2.21 ArtPollReply");
+  display->RedrawDirty();
+  Save(main_window, "gui-main.png");
+
+  program->Form2().ShowWindow();
+  QWidget& patch_window = display->ViewOf(program->Form2())->Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&patch_window));
+  // The address map is drawn once the window is on screen.
+  vcl::TPaintBox& map = *program->Form2().PaintBox1;
+  if (map.OnPaint) {
+    ASSERT_TRUE(QTest::qWaitFor([&map] { return !map.Canvas().Ops().empty(); }));
+  }
+  QTest::qWait(50);
+  Save(patch_window, "gui-patch.png");
+  for (const std::string& box : boxes) ADD_FAILURE() << "message box at start: " << box;
+}
+
+}  // namespace
+}  // namespace lumivane::gui::testing
