@@ -48,16 +48,6 @@ constexpr std::array kColorNames{
     NamedColor{"clBtnText", clBtnText},
 };
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::uint32_t LittleEndian32(const std::array<unsigned char, 26>& b, std::size_t at) {
   return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
          static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
@@ -67,7 +57,7 @@ std::uint32_t LittleEndian32(const std::array<unsigned char, 26>& b, std::size_t
 
 std::optional<TColor> ColorFromName(std::string_view name) {
   for (const auto& entry : kColorNames) {
-    if (EqualNoCase(entry.name, name)) return entry.color;
+    if (SameText(entry.name, name)) return entry.color;
   }
   return std::nullopt;
 }

@@ -21,16 +21,6 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 std::vector<std::string> ReadLines(const std::filesystem::path& path) {
   std::vector<std::string> lines;
   std::ifstream in(path, std::ios::binary);
@@ -69,11 +59,11 @@ std::optional<std::string> FindValue(const std::vector<std::string>& lines, std:
   bool inside = false;
   for (const auto& line : lines) {
     if (const auto s = SectionOf(line)) {
-      inside = EqualNoCase(*s, section);
+      inside = SameText(*s, section);
       continue;
     }
     if (!inside) continue;
-    if (const auto kv = KeyOf(line); kv && EqualNoCase(kv->key, key)) {
+    if (const auto kv = KeyOf(line); kv && SameText(kv->key, key)) {
       std::string_view v = kv->value;
       if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
         v = v.substr(1, v.size() - 2);
@@ -102,7 +92,7 @@ std::int32_t TIniFile::ReadInteger(std::string_view section, std::string_view ke
 
 bool TIniFile::SectionExists(std::string_view section) const {
   for (const auto& line : ReadLines(path_)) {
-    if (const auto s = SectionOf(line); s && EqualNoCase(*s, section)) return true;
+    if (const auto s = SectionOf(line); s && SameText(*s, section)) return true;
   }
   return false;
 }
@@ -117,13 +107,13 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
   for (std::size_t i = 0; i < lines.size() && !done; ++i) {
     if (const auto s = SectionOf(lines[i])) {
       if (inside) break;
-      inside = EqualNoCase(*s, section);
+      inside = SameText(*s, section);
       if (inside) section_end = i + 1;
       continue;
     }
     if (!inside) continue;
     if (const auto kv = KeyOf(lines[i])) {
-      if (EqualNoCase(kv->key, key)) {
+      if (SameText(kv->key, key)) {
         lines[i] = entry;
         done = true;
       } else {

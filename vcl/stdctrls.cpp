@@ -68,20 +68,12 @@ void TEdit::UserKeyPress(char32_t key) {
 }
 
 void TEdit::UserType(const std::string& utf8) {
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const std::size_t next = ByteOffsetOfCodePoint(std::string_view(utf8).substr(i), 1) + i;
-    // Decode one code point.
-    const auto* b = reinterpret_cast<const unsigned char*>(utf8.data() + i);
-    char32_t cp = b[0];
-    if (next - i == 2) cp = ((b[0] & 0x1Fu) << 6) | (b[1] & 0x3Fu);
-    if (next - i == 3) cp = ((b[0] & 0x0Fu) << 12) | ((b[1] & 0x3Fu) << 6) | (b[2] & 0x3Fu);
-    if (next - i == 4)
-      cp = ((b[0] & 0x07u) << 18) | ((b[1] & 0x3Fu) << 12) | ((b[2] & 0x3Fu) << 6) | (b[3] & 0x3Fu);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < utf8.size(); i = next) {
+    const char32_t key = DecodeUtf8(utf8, i, next);
     sel_start_ = CodePointCount(text_);
     sel_length_ = 0;
-    UserKeyPress(cp);
-    i = next;
+    UserKeyPress(key);
   }
 }
 
@@ -161,28 +153,22 @@ void TComboBox::UserSelect(int index) {
 
 void TComboBox::UserType(const std::string& utf8) {
   if (Style != TComboBoxStyle::DropDown) return;
-  std::size_t i = 0;
-  while (i < utf8.size()) {
-    const std::size_t next = ByteOffsetOfCodePoint(std::string_view(utf8).substr(i), 1) + i;
-    const std::string one = utf8.substr(i, next - i);
-    Fire([this, one] {
-      char32_t key = static_cast<unsigned char>(one[0]);
-      if (one.size() > 1) key = 0xFFFD;  // only the filter's verdict matters for non-ASCII keys
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < utf8.size(); i = next) {
+    const char32_t typed = DecodeUtf8(utf8, i, next);
+    Fire([this, typed] {
+      char32_t key = typed;
       if (OnKeyPress) OnKeyPress(key);
       if (key == 0) return;
       if (key == kKeyBackspace) {
-        if (!text_.empty()) {
-          const std::size_t last = ByteOffsetOfCodePoint(text_, CodePointCount(text_) - 1);
-          text_.erase(last);
-        }
+        if (!text_.empty()) text_.erase(ByteOffsetOfCodePoint(text_, CodePointCount(text_) - 1));
       } else {
-        text_ += one;
+        text_ += EncodeUtf8(key);
       }
       item_index_ = -1;
       Invalidate();
       if (OnChange) OnChange();
     });
-    i = next;
   }
 }
 

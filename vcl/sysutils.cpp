@@ -58,6 +58,16 @@ std::int32_t StrToInt(std::string_view text) {
 
 std::string IntToStr(std::int64_t value) { return std::to_string(value); }
 
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
+
 std::size_t CodePointCount(std::string_view utf8) {
   std::size_t n = 0;
   for (const char c : utf8) {
@@ -75,6 +85,25 @@ std::size_t ByteOffsetOfCodePoint(std::string_view utf8, std::size_t code_point_
     }
   }
   return utf8.size();
+}
+
+char32_t DecodeUtf8(std::string_view utf8, std::size_t at, std::size_t& next) {
+  next = ByteOffsetOfCodePoint(utf8.substr(at), 1) + at;
+  const auto byte = [&](std::size_t i) {
+    return static_cast<char32_t>(static_cast<unsigned char>(utf8[at + i]));
+  };
+  switch (next - at) {
+    case 1:
+      return byte(0);
+    case 2:
+      return (byte(0) & 0x1Fu) << 6 | (byte(1) & 0x3Fu);
+    case 3:
+      return (byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu);
+    case 4:
+      return (byte(0) & 0x07u) << 18 | (byte(1) & 0x3Fu) << 12 | (byte(2) & 0x3Fu) << 6 | (byte(3) & 0x3Fu);
+    default:
+      return 0xFFFD;
+  }
 }
 
 std::string EncodeUtf8(char32_t cp) {

@@ -45,10 +45,14 @@ class EFOpenError : public Exception {
 std::int32_t StrToInt(std::string_view text);
 bool TryStrToInt(std::string_view text, std::int32_t& value);
 std::string IntToStr(std::int64_t value);
+// Equal without regard to ASCII letter case, as names of sections, keys and colours compare.
+bool SameText(std::string_view a, std::string_view b);
 
 // UTF-8 text measured and cut in code points, so a caret never splits a character.
 std::size_t CodePointCount(std::string_view utf8);
 std::size_t ByteOffsetOfCodePoint(std::string_view utf8, std::size_t code_point_index);
 std::string EncodeUtf8(char32_t code_point);
+// The code point starting at byte `at`, and the byte where the next one starts.
+char32_t DecodeUtf8(std::string_view utf8, std::size_t at, std::size_t& next);
 
 }  // namespace vcl
