@@ -98,7 +98,10 @@ inline std::vector<std::uint8_t> ArtDmx(std::uint8_t sequence, std::uint8_t sub_
       net,                                         // Net (offset 15)
       0x02,     0x00,                              // Length 512, high byte first (offsets 16, 17)
   };
-  p.insert(p.end(), levels.begin(), levels.end());  // Data (offsets 18..529)
+  // Data (offsets 18..529). Grown first, then filled: GCC 12 misjudges an insert into this vector.
+  const std::size_t header = p.size();
+  p.resize(header + levels.size());
+  std::copy(levels.begin(), levels.end(), p.begin() + static_cast<std::ptrdiff_t>(header));
   return p;
 }
 
