@@ -153,6 +153,29 @@ vcl::TComponent& ScriptInterpreter::Find(std::string_view name) const {
   throw ScriptError("no control '" + std::string(name) + "'");
 }
 
+namespace {
+
+// What a user cannot see, a user cannot use: a hidden control, one inside a hidden container or on a
+// hidden page, or any control of a window that is not shown.
+void RequireReachable(const vcl::TComponent& c, const std::string& name) {
+  const auto* control = dynamic_cast<const vcl::TControl*>(&c);
+  if (control == nullptr) return;
+  for (const vcl::TControl* p = control; p != nullptr; p = p->Parent()) {
+    if (!p->Visible()) throw ScriptError(name + " is hidden: a user cannot reach it");
+    if (const auto* sheet = dynamic_cast<const vcl::TTabSheet*>(p);
+        sheet != nullptr && !sheet->TabVisible()) {
+      throw ScriptError(name + " is on a hidden page: a user cannot reach it");
+    }
+  }
+  const vcl::TComponent* root = &c;
+  while (root->Owner() != nullptr) root = root->Owner();
+  if (const auto* window = dynamic_cast<const vcl::TForm*>(root); window != nullptr && !window->Visible()) {
+    throw ScriptError(name + " is in a window that is not shown: a user cannot reach it");
+  }
+}
+
+}  // namespace
+
 void ScriptInterpreter::Page(const ScriptLine& line) {
   ExpectArguments(line, 1, "page NAME");
   if (forms_.empty()) throw ScriptError("there is no window");
@@ -169,6 +192,7 @@ void ScriptInterpreter::Click(const ScriptLine& line) {
   ExpectArguments(line, 1, "click NAME");
   const std::string& name = line.Argument(0);
   vcl::TComponent& c = Find(name);
+  RequireReachable(c, name);
   if (dynamic_cast<vcl::TUpDown*>(&c) != nullptr) {
     throw ScriptError(name + " is an up-down: use arrow " + name + " up|down");
   }
@@ -185,6 +209,7 @@ void ScriptInterpreter::Type(const ScriptLine& line) {
   ExpectAtLeast(line, 1, "type NAME TEXT");
   const std::string& name = line.Argument(0);
   vcl::TComponent& c = Find(name);
+  RequireReachable(c, name);
   const std::string text = ValidText(line.TextAfterWord(1));
   if (auto* edit = dynamic_cast<vcl::TEdit*>(&c)) {
     edit->UserType(text);
@@ -199,6 +224,7 @@ void ScriptInterpreter::Paste(const ScriptLine& line) {
   ExpectAtLeast(line, 1, "paste NAME TEXT");
   const std::string& name = line.Argument(0);
   vcl::TComponent& c = Find(name);
+  RequireReachable(c, name);
   const std::string text = ValidText(line.TextAfterWord(1));
   if (auto* edit = dynamic_cast<vcl::TEdit*>(&c)) {
     edit->UserPaste(text);
@@ -213,6 +239,7 @@ void ScriptInterpreter::Select(const ScriptLine& line) {
   ExpectArguments(line, 2, "select NAME INDEX");
   const std::string& name = line.Argument(0);
   vcl::TComponent& c = Find(name);
+  RequireReachable(c, name);
   const int index = IntegerArgument(line, 1, "INDEX");
   if (auto* combo = dynamic_cast<vcl::TComboBox*>(&c)) {
     CheckIndex(index, combo->Items().size(), name);
@@ -232,6 +259,7 @@ void ScriptInterpreter::Scroll(const ScriptLine& line) {
   ExpectArguments(line, 2, "scroll NAME POSITION");
   const std::string& name = line.Argument(0);
   vcl::TComponent& c = Find(name);
+  RequireReachable(c, name);
   const int position = IntegerArgument(line, 1, "POSITION");
   auto* bar = dynamic_cast<vcl::TScrollBar*>(&c);
   if (bar == nullptr) WrongKind("scroll", name, c);
@@ -242,6 +270,7 @@ void ScriptInterpreter::Arrow(const ScriptLine& line) {
   ExpectArguments(line, 2, "arrow NAME up|down");
   const std::string& name = line.Argument(0);
   vcl::TComponent& c = Find(name);
+  RequireReachable(c, name);
   const std::string& which = line.Argument(1);
   if (which != "up" && which != "down") throw ScriptError("arrow '" + which + "' is neither up nor down");
   auto* arrows = dynamic_cast<vcl::TUpDown*>(&c);
@@ -253,6 +282,7 @@ void ScriptInterpreter::Mouse(const ScriptLine& line) {
   ExpectArguments(line, 4, "mouse NAME down|move|up X Y");
   const std::string& name = line.Argument(0);
   vcl::TComponent& c = Find(name);
+  RequireReachable(c, name);
   const std::string& action = line.Argument(1);
   if (action != "down" && action != "move" && action != "up") {
     throw ScriptError("mouse action '" + action + "' is none of down, move, up");

@@ -161,6 +161,12 @@ class MainWindow : public vcl::TForm {
     };
 
     Create<vcl::TSpeedButton>("SpeedButton1")->OnClick = [this] { Log("clicked"); };
+    auto* hidden_button = Create<vcl::TSpeedButton>("SpeedButton7");
+    hidden_button->OnClick = [this] { Log("hidden clicked"); };
+    hidden_button->SetVisible(false);
+    auto* on_hidden_page = Create<vcl::TEdit>("Edit_MYIP");
+    on_hidden_page->SetParent(hidden);
+    on_hidden_page->OnChange = [this] { Log("hidden page edit"); };
     Create<vcl::TSpeedButton>("SpeedButton2")->OnClick = [this] { Log(std::to_string(vcl::StrToInt("x"))); };
     Create<vcl::TSpeedButton>("SpeedButton10")->OnClick = [this] {
       Message->Clear();
@@ -336,6 +342,8 @@ TEST_F(HeadlessScriptTest, FaultyLinesPrintOneErrorEachAndReachNoControl) {
       {"click SpeedButton1 SpeedButton1", "error: usage: click NAME\n"},
       {"click UpDown1", "error: UpDown1 is an up-down: use arrow UpDown1 up|down\n"},
       {"page USART", "error: page 'USART' is hidden: its tab cannot be shown\n"},
+      {"click SpeedButton7", "error: SpeedButton7 is hidden: a user cannot reach it\n"},
+      {"paste Edit_MYIP 1", "error: Edit_MYIP is on a hidden page: a user cannot reach it\n"},
       {"page TabSheet3", "error: page 'TabSheet3' is hidden: its tab cannot be shown\n"},
       {"page Setup", "error: no page 'Setup'\n"},
       {"type", "error: usage: type NAME TEXT\n"},
@@ -371,6 +379,14 @@ TEST_F(HeadlessScriptTest, FaultyLinesPrintOneErrorEachAndReachNoControl) {
     EXPECT_EQ(err.str(), error);
   }
   EXPECT_EQ(out.str(), "");  // no handler ran
+}
+
+TEST_F(HeadlessScriptTest, ControlsOfAWindowThatIsNotShownCannotBeUsed) {
+  patch.Hide();
+  EXPECT_EQ(Run({"type Form2.Edit_digits 1"}), "");
+  EXPECT_EQ(err.str(), "error: Form2.Edit_digits is in a window that is not shown: a user cannot reach it\n");
+  patch.Show();
+  EXPECT_EQ(Run({"type Form2.Edit_digits 1"}), "patch edit:01\n");
 }
 
 TEST_F(HeadlessScriptTest, ErrorShownByTheApplicationIsAnErrorLineAndTheScriptGoesOn) {
