@@ -14,7 +14,8 @@ namespace {
 constexpr std::size_t kDatagramQueueCapacity = 4096;
 }  // namespace
 
-Runtime::Runtime(vcl::FrontEnd& front_end, std::function<void()> on_post, std::filesystem::path executable_dir)
+Runtime::Runtime(vcl::FrontEnd& front_end, std::function<void()> on_post,
+                 std::filesystem::path executable_dir)
     : application_(front_end) {
   application_.Queue().SetOnPost(std::move(on_post));
   endpoint_ = std::make_unique<platform::UdpEndpoint>(kArtNetPort, kDatagramQueueCapacity, [this] {
