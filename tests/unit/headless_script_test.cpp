@@ -240,6 +240,9 @@ struct DoorCase {
   std::string printed;  // the log lines printed on standard output
 };
 
+// Test listings name a case by what it shows, not by its bytes.
+void PrintTo(const DoorCase& c, std::ostream* os) { *os << c.what; }
+
 class HeadlessScriptDoorTest : public HeadlessScriptTest, public ::testing::WithParamInterface<DoorCase> {};
 
 TEST_P(HeadlessScriptDoorTest, CommandReachesTheControlsUserDoor) {
