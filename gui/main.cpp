@@ -3,13 +3,10 @@
 #include <QApplication>
 #include <exception>
 
-#include "app/Unit1.h"
-#include "app/runtime.h"
-#include "gui/display.h"
+#include "gui/app_windows.h"
 #include "gui/event_pump.h"
 #include "gui/look.h"
 #include "gui/qt_front_end.h"
-#include "rdm/Unit2.h"
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
@@ -20,19 +17,8 @@ int main(int argc, char** argv) {
   // exit, not quit: quit first asks every window to close, and the windows leave closing to the model.
   lumivane::gui::EventPump pump([] { QCoreApplication::exit(0); });
   try {
-    lumivane::Runtime runtime(front_end, [&pump] { pump.RequestDrain(); });
-    pump.Bind(runtime.Application());
-    int code = 0;
-    {
-      lumivane::gui::Display display(pump);
-      front_end.SetOnFormShown([&display](vcl::TForm& form) { display.ShowForm(form); });
-      display.AddForm(runtime.GetProgram().Form1());
-      display.AddForm(runtime.GetProgram().Form2());
-      display.ShowForm(runtime.GetProgram().Form1());
-      if (!runtime.Application().Terminated()) code = QApplication::exec();
-      front_end.SetOnFormShown({});
-    }
-    return code;
+    lumivane::gui::AppWindows windows(front_end, pump);
+    return windows.Terminated() ? 0 : QApplication::exec();
   } catch (const std::exception& error) {
     front_end.ShowMessageBox(error.what());
     return 1;

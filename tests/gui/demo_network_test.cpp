@@ -1,0 +1,146 @@
+// The program as ./scripts/run opens it, on the demo network of simulated nodes that demo_network.sh
+// starts inside a private network namespace: the real platform (UDP endpoint, timer threads) and the
+// program's own start-up path, with the demo folder's settings. A real click on "查找节点Node" lists the
+// four demo nodes, and a screenshot of the main window shows them.
+//
+// Usage: gui_demo_network_test DEMO_FOLDER (or LUMIVANE_DEMO_DIR), run in that folder, so that the
+// pictures load by bare name as they do for the program.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QMessageBox>
+#include <QTreeWidget>
+#include <QtTest/QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "gui/app_windows.h"
+#include "gui/event_pump.h"
+#include "gui/qt_front_end.h"
+
+namespace lumivane::gui::testing {
+namespace {
+
+constexpr int kSearchTimeoutMs = 5000;
+
+std::optional<std::filesystem::path> DemoFolder() {
+  const QStringList arguments = QCoreApplication::arguments();
+  if (arguments.size() > 1) return std::filesystem::path(arguments.at(1).toStdString());
+  if (const char* folder = std::getenv("LUMIVANE_DEMO_DIR")) return std::filesystem::path(folder);
+  return std::nullopt;
+}
+
+// The interfaces of this process's network namespace (not those sysfs was mounted for). The program
+// broadcasts as soon as it starts, so it runs only where loopback is all there is.
+std::vector<std::string> NetworkInterfaces() {
+  std::ifstream dev("/proc/self/net/dev");
+  std::vector<std::string> names;
+  for (std::string line; std::getline(dev, line);) {
+    const auto colon = line.find(':');
+    if (colon == std::string::npos) continue;  // the two heading lines
+    const auto first = line.find_first_not_of(' ');
+    names.push_back(line.substr(first, colon - first));
+  }
+  return names;
+}
+
+std::string ScreenshotPath(const char* name) {
+  const char* folder = std::getenv("LUMIVANE_SCREENSHOT_DIR");
+  return std::string(folder != nullptr ? folder : ".") + "/" + name;
+}
+
+TEST(DemoNetworkTest, ClickingFindNodesListsTheFourDemoNodes) {
+  const std::optional<std::filesystem::path> demo = DemoFolder();
+  ASSERT_TRUE(demo.has_value()) << "usage: gui_demo_network_test DEMO_FOLDER (see demo_network.sh)";
+  ASSERT_TRUE(std::filesystem::exists(*demo / "config.cfg")) << *demo << " holds no config.cfg";
+  ASSERT_EQ(NetworkInterfaces(), std::vector<std::string>{"lo"})
+      << "not inside a network namespace with loopback only; not starting the program";
+
+  std::vector<std::string> boxes;
+  QtFrontEnd front_end([&boxes](QDialog& dialog) {
+    if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) boxes.push_back(box->text().toStdString());
+    return static_cast<int>(QDialog::Rejected);
+  });
+  EventPump pump([] {});  // outlives the runtime, whose threads post through it
+  AppWindows windows(front_end, pump, *demo);
+  ASSERT_FALSE(windows.Terminated());
+  TForm1& form = windows.GetRuntime().GetProgram().Form1();
+  Display& display = windows.GetDisplay();
+  QWidget& main_window = display.ViewOf(form)->Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_window));
+
+  QWidget* button = display.WidgetOf(*form.SpeedButton1);
+  auto* tree = dynamic_cast<QTreeWidget*>(display.WidgetOf(*form.TreeView1));
+  ASSERT_NE(button, nullptr);
+  ASSERT_NE(tree, nullptr);
+  ASSERT_TRUE(button->isVisible());
+  // Nothing is listed before the search: what the tree shows next comes from the click.
+  ASSERT_EQ(form.TreeView1->Count(), 0u);
+  ASSERT_EQ(tree->topLevelItemCount(), 0);
+
+  const std::size_t first_new_line = form.Message->Count();
+  QTest::mouseClick(button, Qt::LeftButton);
+
+  static const std::regex kReply(R"(^Receive from IP:(127\.0\.0\.[0-9]+) OpPollReply .*)");
+  auto replies = [&form, first_new_line] {
+    std::map<std::string, int> per_address;
+    const std::vector<std::string>& lines = form.Message->Lines();
+    for (std::size_t i = first_new_line; i < lines.size(); ++i) {
+      std::smatch match;
+      if (std::regex_match(lines[i], match, kReply)) ++per_address[match[1].str()];
+    }
+    return per_address;
+  };
+  auto reply_count = [&replies] {
+    int count = 0;
+    for (const auto& [address, n] : replies()) count += n;
+    return count;
+  };
+  // Two polls, one answer to each from every node.
+  const bool found = QTest::qWaitFor(
+      [&] { return form.TreeView1->Count() == 4 && tree->topLevelItemCount() == 4 && reply_count() >= 8; },
+      kSearchTimeoutMs);
+  std::string log;
+  for (std::size_t i = first_new_line; i < form.Message->Count(); ++i) log += form.Message->Line(i) + "\n";
+  ASSERT_TRUE(found) << "after the click the tree holds " << form.TreeView1->Count() << " nodes, shows "
+                     << tree->topLevelItemCount() << "; the log says:\n"
+                     << log;
+
+  // The search went to the directed broadcast of the loopback interface the demo folder chooses.
+  ASSERT_GE(form.Message->Count(), first_new_line + 2);
+  EXPECT_EQ(form.Message->Line(first_new_line), "Find nodes...");
+  EXPECT_EQ(form.Message->Line(first_new_line + 1), "Send To IP:127.255.255.255 Art-Net Poll Length:18");
+  EXPECT_EQ(replies(), (std::map<std::string, int>{
+                           {"127.0.0.2", 2}, {"127.0.0.3", 2}, {"127.0.0.4", 2}, {"127.0.0.5", 2}}))
+      << log;
+
+  // Each node once, whatever order the replies came in; the widget shows the model's items as they are.
+  static const std::regex kItem(R"(^([0-9]+)\[(127\.0\.0\.[0-9]+)\].*MAC:.*)");
+  std::set<std::string> listed;
+  for (std::size_t i = 0; i < form.TreeView1->Count(); ++i) {
+    const std::string& text = form.TreeView1->ItemText(i);
+    EXPECT_EQ(tree->topLevelItem(static_cast<int>(i))->text(0).toStdString(), text);
+    std::smatch match;
+    EXPECT_TRUE(std::regex_match(text, match, kItem)) << text;
+    if (match.empty()) continue;
+    EXPECT_EQ(match[1].str(), std::to_string(i)) << text;
+    listed.insert(match[2].str());
+  }
+  EXPECT_EQ(listed, (std::set<std::string>{"127.0.0.2", "127.0.0.3", "127.0.0.4", "127.0.0.5"}));
+
+  const std::string screenshot = ScreenshotPath("gui-demo-network.png");
+  EXPECT_TRUE(main_window.grab().save(QString::fromStdString(screenshot))) << screenshot;
+  for (const std::string& box : boxes) ADD_FAILURE() << "message box: " << box;
+}
+
+}  // namespace
+}  // namespace lumivane::gui::testing
