@@ -11,10 +11,9 @@
 #include <vector>
 
 #include "bench/bench_program.h"
+#include "bench/counting_allocator.h"
 
 namespace {
-
-std::atomic<std::size_t> g_allocations{0};  // counted by the replaced operator new below
 
 // A 239-byte ArtPollReply from 10.0.hi.lo with MAC 02:00:00:00:hi:lo.
 std::vector<std::uint8_t> Reply(int node, std::uint8_t bind_index) {
@@ -45,11 +44,11 @@ Result Measure(lumivane::TForm1& f, const std::vector<std::uint8_t>& reply, long
   std::size_t allocations = 0;
   for (int run = 0; run < kRuns; ++run) {
     f.Message->Clear();
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = lumivane::bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (long i = 0; i < calls; ++i) f.HandleArtPollReply();
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    allocations += g_allocations.load() - before;
+    allocations += lumivane::bench::AllocationCount() - before;
     ns.push_back(std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(calls));
   }
   std::sort(ns.begin(), ns.end());
@@ -57,17 +56,6 @@ Result Measure(lumivane::TForm1& f, const std::vector<std::uint8_t>& reply, long
 }
 
 }  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char** argv) {
   const long calls = argc > 1 ? std::atol(argv[1]) : 100'000;

@@ -9,23 +9,7 @@
 #include <vector>
 
 #include "bench/bench_program.h"
-
-namespace {
-
-std::atomic<std::size_t> g_allocations{0};  // counted by the replaced operator new below
-
-}  // namespace
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return ::operator new(size); }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+#include "bench/counting_allocator.h"
 
 int main(int argc, char** argv) {
   const long calls = argc > 1 ? std::atol(argv[1]) : 1'000'000;
@@ -42,11 +26,11 @@ int main(int argc, char** argv) {
   std::vector<double> ns_per_call;
   std::size_t allocations = 0;
   for (int run = 0; run < kRuns; ++run) {
-    const std::size_t before = g_allocations.load();
+    const std::size_t before = lumivane::bench::AllocationCount();
     const auto start = std::chrono::steady_clock::now();
     for (long i = 0; i < calls; ++i) f.SendArtDmx();
     const auto elapsed = std::chrono::steady_clock::now() - start;
-    allocations += g_allocations.load() - before;
+    allocations += lumivane::bench::AllocationCount() - before;
     ns_per_call.push_back(std::chrono::duration<double, std::nano>(elapsed).count() /
                           static_cast<double>(calls));
   }
