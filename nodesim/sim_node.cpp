@@ -144,16 +144,25 @@ void SimNode::OnPoll(const Received& datagram, Reaction& reaction) {
   reaction.lines.push_back({LineKind::kPacket, std::move(line)});
 }
 
+namespace {
+
+// A request too short to hold its fields is not applied: its missing bytes would read as 0, "reset".
+bool IgnoredAsShort(const Received& datagram, std::size_t min_size, const std::string& line,
+                    Reaction& reaction) {
+  if (datagram.bytes.size() >= min_size) return false;
+  reaction.lines.push_back({LineKind::kPacket, line + ": " + std::to_string(datagram.bytes.size()) +
+                                                   " bytes, shorter than " + std::to_string(min_size) +
+                                                   "; ignored"});
+  return true;
+}
+
+}  // namespace
+
 void SimNode::OnAddress(const Received& datagram, Reaction& reaction) {
   namespace layout = artnet::address;
   std::string line = PacketLine("ArtAddress", datagram);
   if (datagram.via_broadcast) line += " (broadcast)";
-  if (datagram.bytes.size() < layout::kMinSize) {
-    reaction.lines.push_back({LineKind::kPacket, line + ": " + std::to_string(datagram.bytes.size()) +
-                                                     " bytes, shorter than " +
-                                                     std::to_string(layout::kMinSize) + "; ignored"});
-    return;
-  }
+  if (IgnoredAsShort(datagram, layout::kMinSize, line, reaction)) return;
   // BindIndex 0 and 1 both mean the root node; a node without bound pages has nothing else.
   const std::uint8_t bind_index = GetU8(datagram.bytes, layout::kBindIndex);
   if (bind_index > 1) {
@@ -173,12 +182,7 @@ void SimNode::OnIpProg(const Received& datagram, Reaction& reaction) {
   namespace layout = artnet::ip_prog;
   std::string line = PacketLine("ArtIpProg", datagram);
   if (datagram.via_broadcast) line += " (broadcast)";
-  if (datagram.bytes.size() < layout::kMinSize) {
-    reaction.lines.push_back({LineKind::kPacket, line + ": " + std::to_string(datagram.bytes.size()) +
-                                                     " bytes, shorter than " +
-                                                     std::to_string(layout::kMinSize) + "; ignored"});
-    return;
-  }
+  if (IgnoredAsShort(datagram, layout::kMinSize, line, reaction)) return;
   const std::uint8_t command = GetU8(datagram.bytes, layout::kCommand);
   line += " command " + HexText(command, 2);
   const std::vector<std::string> changes = ApplyIpProg(datagram.bytes, defaults_, settings_);
