@@ -3,6 +3,7 @@
 #include <array>
 #include <cctype>
 #include <fstream>
+#include <limits>
 #include <utility>
 
 #include "vcl/sysutils.h"
@@ -95,14 +96,20 @@ void TFont::SetSize(int points) { Height = -((points * 96 + 36) / 72); }
 void TPicture::LoadFromFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   std::array<unsigned char, 26> header{};
+  const auto not_a_bitmap = [&path] {
+    return EFOpenError("Cannot open file \"" + path.string() + "\". No such file or not a bitmap");
+  };
   if (!in || !in.read(reinterpret_cast<char*>(header.data()), header.size()) || header[0] != 'B' ||
       header[1] != 'M') {
-    throw EFOpenError("Cannot open file \"" + path.string() + "\". No such file or not a bitmap");
+    throw not_a_bitmap();
   }
+  const auto width = static_cast<std::int32_t>(LittleEndian32(header, 18));
+  const auto height = static_cast<std::int32_t>(LittleEndian32(header, 22));
+  // A negative height marks rows stored top-down; the most negative one has no positive counterpart.
+  if (height == std::numeric_limits<std::int32_t>::min()) throw not_a_bitmap();
   path_ = path;
-  width_ = static_cast<int>(LittleEndian32(header, 18));
-  height_ = static_cast<int>(LittleEndian32(header, 22));
-  if (height_ < 0) height_ = -height_;
+  width_ = width;
+  height_ = height < 0 ? -height : height;
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {
