@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "platform/serial_ports.h"
+#include "console/fader_strip.h"
 #include "rdm/Unit2.h"
 
 namespace lumivane {
@@ -13,6 +13,9 @@ namespace lumivane {
 namespace {
 constexpr auto kTickPeriod = std::chrono::milliseconds(40);
 constexpr int kSceneColumnWidth = 58;
+// The monitor grid: one cell per slot, 16 across and 32 down, under a header row and column.
+constexpr int kGridColumns = 16;
+constexpr int kGridRows = 32;
 }  // namespace
 
 TForm1::TForm1(const SystemServices& services)
@@ -46,14 +49,16 @@ void TForm1::FormCreate() {
   step([this] { ListHostInterfaces(); });
   step([this] {
     ScrollBarDMXChange();
-    for (vcl::TScrollBar* fader : ScrollBar) fader->SetPosition(255);
+    // The bottom of every fader: the strip starts at level 0.
+    for (vcl::TScrollBar* fader : ScrollBar) fader->SetPosition(faders::kBottomPosition);
   });
   step([this] {
-    for (int c = 1; c <= 16; ++c) {
-      for (int r = 1; r <= 32; ++r) StringGrid->SetCell(c, r, "0");
+    for (int c = 1; c <= kGridColumns; ++c) {
+      for (int r = 1; r <= kGridRows; ++r) StringGrid->SetCell(c, r, "0");
       StringGrid->SetCell(c, 0, std::to_string(c));
     }
-    for (int r = 1; r <= 32; ++r) StringGrid->SetCell(0, r, std::to_string(16 * (r - 1) + 1));
+    for (int r = 1; r <= kGridRows; ++r)
+      StringGrid->SetCell(0, r, std::to_string(kGridColumns * (r - 1) + 1));
   });
   step([this] { CreateTimer(); });
   step([this] {
@@ -63,7 +68,8 @@ void TForm1::FormCreate() {
   });
   step([this] {
     ComboBoxPort->ClearItems();
-    for (const auto& name : platform::ListSerialPorts()) ComboBoxPort->AddItem(name);
+    for (const auto& name : services_.serial_ports.List()) ComboBoxPort->AddItem(name);
+    for (const auto& name : services_.options.serial_ports) ComboBoxPort->AddItem(name);
   });
   step([this] {
     ProgressBarIAP->Min = 0;
@@ -72,7 +78,7 @@ void TForm1::FormCreate() {
     ProgressBarNetIAP->Max = 100;
   });
   step([this] {
-    GridColumnRatio =
+    Frame.GridColumnRatio =
         static_cast<float>(StringGrid->Width()) / static_cast<float>(StringGrid->DefaultColWidth());
   });
   step([this] {
@@ -81,7 +87,7 @@ void TForm1::FormCreate() {
     ListView1->ClearColumns();
     ListView1->ClearItems();
     for (const char* caption : {"Scene", "Fade", "Hold"}) ListView1->AddColumn(caption, kSceneColumnWidth);
-    SceneColumnRatio =
+    Frame.SceneColumnRatio =
         static_cast<float>(ListView1->Width()) / static_cast<float>(ListView1->Columns()[1].Width);
   });
   step([this] {
@@ -89,57 +95,79 @@ void TForm1::FormCreate() {
     ComboBox_Hold->SetItemIndex(2);
     ComboBoxSpeed->SetItemIndex(2);
   });
+  if (services_.options.service_mode) {
+    // Service work only: nothing a user does without the option ever shows these.
+    step([this] {
+      TabSheet5->SetTabVisible(true);
+      TabSheet6->SetTabVisible(true);
+      SpeedButton23->Show();
+    });
+  }
 }
 
 void TForm1::FormDestroy() { DestroyTimer(); }
 
 void TForm1::FormResize() {
-  if (GridColumnRatio == 0) return;
-  StringGrid->SetDefaultColWidth(static_cast<int>(static_cast<float>(StringGrid->Width()) / GridColumnRatio));
+  if (Frame.GridColumnRatio == 0) return;
+  StringGrid->SetDefaultColWidth(
+      static_cast<int>(static_cast<float>(StringGrid->Width()) / Frame.GridColumnRatio));
   if (ListView1->Columns().size() < 2) return;
-  const int width = static_cast<int>(static_cast<float>(ListView1->Width()) / SceneColumnRatio);
+  const int width = static_cast<int>(static_cast<float>(ListView1->Width()) / Frame.SceneColumnRatio);
   for (std::size_t i = 0; i < ListView1->Columns().size(); ++i) ListView1->SetColumnWidth(i, width);
 }
 
 void TForm1::SpeedButton10Click() { Message->Clear(); }
 
 bool TForm1::CreateTimer() {
-  if (TimerId != 0) return true;
+  if (Frame.TimerId != 0) return true;
   // The timer thread only posts the tick; it runs on the user-interface thread, so the tick's work never
-  // interleaves with a handler, and a handler's 50 ms waits simply hold the tick back. At most one tick
-  // waits in the queue: a late tick is dropped, not bunched.
+  // interleaves with a handler. A handler that waits serves a tick that falls due meanwhile itself (see
+  // RunTickDueDuringWait). At most one tick waits in the queue: a late tick is dropped, not bunched.
   vcl::TApplication& application = Application();
-  TimerId = services_.timers.StartPeriodic(kTickPeriod, [this, &application] {
+  Frame.TimerId = services_.timers.StartPeriodic(kTickPeriod, [this, &application] {
     application.Queue().PostOnce(kTickSlot, [this] { TimerTick(); });
   });
-  return TimerId != 0;
+  return Frame.TimerId != 0;
 }
 
 void TForm1::DestroyTimer() {
-  if (TimerId != 0) services_.timers.Stop(TimerId);
-  TimerId = 0;
+  if (Frame.TimerId != 0) services_.timers.Stop(Frame.TimerId);
+  Frame.TimerId = 0;
 }
 
 void TForm1::TimerTick() {
   const vcl::TTabSheet* page = PageControl1->ActivePage();
-  if (page == TabSheet6 && NetIapState != 4) {
-    const std::uint32_t limit = static_cast<std::uint32_t>(ComboBoxSpeed->ItemIndex() + 1) * 3u;
-    if (TickCounter >= limit) {
+  if (page == TabSheet6 && Frame.NetIapState != kNetIapIdle) {
+    const std::uint32_t limit =
+        static_cast<std::uint32_t>(ComboBoxSpeed->ItemIndex() + 1) * kTicksPerSpeedStep;
+    if (Frame.TickCounter >= limit) {
       // The network upgrade's step runs here, once every `limit` ticks.
-      TickCounter = 0;
+      Frame.TickCounter = 0;
     }
-    ++TickCounter;
+    ++Frame.TickCounter;
     return;
   }
-  if (page == TabSheet5 && SerialJob != 0) {
+  if (page == TabSheet5 && Frame.SerialJob != kNoSerialJob) {
     return;  // the serial link's step runs here
   }
   if (page == TabSheet3) {
-    // Scene playback's step joins here, ahead of the send, while PlaybackRunning is 1.
-    SendArtDmxReportingOnce();
+    RunDmxOutputTick();
     return;
   }
   // The RDM page's sweeps, and nothing on the other pages.
+}
+
+void TForm1::RunDmxOutputTick() {
+  // Scene playback's step joins here, ahead of the send, while Frame.PlaybackRunning is 1.
+  SendArtDmxReportingOnce();
+}
+
+void TForm1::RunTickDueDuringWait() {
+  if (!Application().Queue().TakeSlot(kTickSlot)) return;
+  // Output keeps its 40 ms spacing through a handler's request sequence. The tick's other branches send
+  // requests of their own (RDM sweeps, upgrade steps, serial frames), which must not land between the
+  // waiting handler's requests: for this tick they do nothing, as for a tick that came too late.
+  if (PageControl1->ActivePage() == TabSheet3) RunDmxOutputTick();
 }
 
 void TForm1::CenterOnScreen(vcl::TForm& window) {

@@ -1,5 +1,5 @@
-// The main window: its controls, its handlers (each defined in the file of the subsystem that owns it)
-// and the program's long-lived state.
+// The main window: its controls, its handlers (each defined in the file of the subsystem that owns it),
+// the shared buffers, and one state struct per subsystem, declared beside that subsystem's handlers.
 #pragma once
 
 #include <array>
@@ -10,10 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "app/frame_state.h"
 #include "app/program.h"
+#include "app/settings.h"
 #include "artnet/artnet_protocol.h"
-#include "artnet/node_table.h"
-#include "rdm/uid_table.h"
+#include "artnet/node_config.h"
+#include "artnet/node_discovery.h"
+#include "console/dmx_output.h"
+#include "console/fader_strip.h"
+#include "rdm/device_table.h"
 #include "vcl/comctrls.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
@@ -22,8 +27,6 @@
 namespace lumivane {
 
 class TForm2;
-
-enum class RequestMode { Read, Write };
 
 class TForm1 : public vcl::TForm {
  public:
@@ -226,7 +229,6 @@ class TForm1 : public vcl::TForm {
   void SpeedButton3Click();
   void TreeView1Change();
   void ComboBox_MACChange();
-  void ClearUidTable();
 
   // ---- node configuration ----
   void SendArtAddress(RequestMode mode);
@@ -243,45 +245,28 @@ class TForm1 : public vcl::TForm {
   void SpeedButton6Click();
   void SpeedButton7Click();
 
-  // ---- state ----
+  // ---- device table ----
+  void ClearUidTable();
+
   const SystemServices& Services() const { return services_; }
   TForm2* Form2 = nullptr;  // the patch window, set once it exists
 
-  std::uint32_t TimerId = 0;
-  float GridColumnRatio = 0;
-  float SceneColumnRatio = 0;
-  std::uint32_t TickCounter = 0;
-
-  std::int32_t SelectedInterfaceIndex = 0;
-  std::string LanguageCode = "CHS";
-
+  // ---- shared buffers ----
   std::array<std::uint8_t, artnet::kTxPacketBytes> TxPacket{};
   std::array<std::uint8_t, artnet::kRxPacketBytes> RxPacket{};
-
-  std::array<NodeRecord, kNodeTableSize> NodeTable{};
-  std::int32_t NodeCount = 0;
-
-  std::array<UidEntry, kUidTableSize> UidTable{};
-  std::int32_t DeviceCount = 0;
-  std::int32_t DeviceInfoPasses = 0;
-  std::uint32_t InfoPollIndex = 0;
-  std::int32_t IdentifyPasses = 0;
-  std::uint32_t IdentifySweepIndex = 0;
-  std::int32_t RdmTargetIndex = 0;
-
   std::array<std::uint8_t, artnet::dmx::kSlots> DmxOutBuffer{};
   std::uint8_t ArtSequence = 0;
-  int ChannelWindowStart = 0;
-  // The universe the tick keeps sending to while Edit_dmxuni holds text that is not a number.
-  int LastDmxUniverse = 0;
-  // A failing run of ArtDmx sends (tick or patch-window fader) shows its error once, not at every send.
-  bool DmxSendFailing = false;
 
-  std::uint8_t PlaybackRunning = 0;
-  std::uint8_t NetIapState = 0;
-  std::uint8_t SerialJob = 0;
+  // ---- each subsystem's state ----
+  FrameState Frame;
+  SettingsState Settings;
+  NodeDiscoveryState Nodes;
+  DeviceTableState Devices;
+  DmxOutputState Dmx;
 
  private:
+  // This window's fader strip, for the strip's shared refresh and clear.
+  faders::Strip Strip();
   void CreateControls();
   void CreateArtNetPage();
   void CreateRdmPage();
@@ -290,6 +275,10 @@ class TForm1 : public vcl::TForm {
   void CreateUsartPage();
   void CreateIapPage();
   void WireHandlers();
+  // The DMX page's share of a tick: the playback step, then one ArtDmx.
+  void RunDmxOutputTick();
+  // Serves a tick that fell due while a handler waits: only its DMX output runs.
+  void RunTickDueDuringWait();
   void WireDmxHandlers();
   void WireNodeHandlers();
   void WireNodeConfigHandlers();
@@ -299,8 +288,5 @@ class TForm1 : public vcl::TForm {
   SystemServices services_;
   std::size_t rx_bytes_held_ = 0;  // how much of RxPacket the last datagram filled
 };
-
-// The text the IAP page's marker edit starts with: the boot loader's start command.
-inline constexpr std::string_view kIapStartMarkerText = "LUMIVANE_IAP_BOOTLOADER_1";
 
 }  // namespace lumivane

@@ -3,6 +3,8 @@
 
 #include "app/Unit1.h"
 #include "app/form_builder.h"
+#include "console/fader_strip.h"
+#include "firmware/iap_marker.h"
 #include "vcl/sysutils.h"
 
 namespace lumivane {
@@ -188,15 +190,19 @@ void TForm1::CreateRdmPage() {
 
 void TForm1::CreateDmxPage() {
   vcl::TTabSheet* p = TabSheet3;
-  for (int k = 0; k < 12; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    const std::string n = std::to_string(k + 1);
-    const int x = 12 + 44 * k;
-    Label_D[i] = FieldLabel(*this, p, "Label_D" + n, {x, 6, 40, 22}, "0", vcl::clLime);
-    ScrollBar[i] = Bar(*this, p, "ScrollBar" + n, {x + 8, 30, 24, 258}, 0, 255, TOrientation::Vertical);
-    Label_C[i] = FieldLabel(*this, p, "Label_C" + n, {x, 292, 40, 22}, n, vcl::clWhite);
-  }
-  ScrollBarDMX = Bar(*this, p, "ScrollBarDMX", {12, 320, 524, 20}, 0, 500, TOrientation::Horizontal);
+  faders::CreateStrip(*this, p,
+                      {.left = 12,
+                       .pitch = 44,
+                       .label_height = 22,
+                       .level_top = 6,
+                       .fader_top = 30,
+                       .fader_width = 24,
+                       .fader_height = 258,
+                       .channel_top = 292,
+                       .window_top = 320,
+                       .window_width = 524,
+                       .window_height = 20},
+                      {ScrollBar, Label_D, Label_C, ScrollBarDMX});
   Label6 = FieldLabel(*this, p, "Label6", {12, 354, 96, 24}, "Universe:");
   Edit_dmxuni = Edit(*this, p, "Edit_dmxuni", {110, 350, 90, kFieldHeight}, "0");
   UpDowndmxuni = Arrows(*this, p, "UpDowndmxuni", {202, 350, 40, kFieldHeight}, 0, artnet::kMaxPortAddress, 0,

@@ -31,16 +31,17 @@ void TForm1::ListHostInterfaces() {
       ComboBox_IP->AddItem("Host Address:" + entry.address + " NetMask:" + entry.mask);
     }
   }
-  if (SelectedInterfaceIndex < 0 || SelectedInterfaceIndex >= static_cast<int>(ComboBox_IP->Items().size())) {
-    SelectedInterfaceIndex = 0;
+  if (Settings.SelectedInterfaceIndex < 0 ||
+      Settings.SelectedInterfaceIndex >= static_cast<int>(ComboBox_IP->Items().size())) {
+    Settings.SelectedInterfaceIndex = 0;
   }
-  ComboBox_IP->SetItemIndex(SelectedInterfaceIndex);
-  ComboBoxSend->SetItemIndex(SelectedInterfaceIndex);
+  ComboBox_IP->SetItemIndex(Settings.SelectedInterfaceIndex);
+  ComboBoxSend->SetItemIndex(Settings.SelectedInterfaceIndex);
 }
 
 void TForm1::ComboBox_IPChange() {
   ComboBoxSend->SetItemIndex(ComboBox_IP->ItemIndex());
-  SelectedInterfaceIndex = ComboBox_IP->ItemIndex();
+  Settings.SelectedInterfaceIndex = ComboBox_IP->ItemIndex();
   WriteInterfaceIndex();
 }
 

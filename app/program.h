@@ -8,9 +8,11 @@
 #include <span>
 #include <string_view>
 
+#include "app/command_line.h"
 #include "platform/clock.h"
 #include "platform/host_interfaces.h"
 #include "platform/periodic_timer.h"
+#include "platform/serial_ports.h"
 #include "platform/udp_endpoint.h"
 #include "vcl/forms.h"
 
@@ -26,7 +28,9 @@ struct SystemServices {
   platform::TimerService& timers;
   platform::Clock& clock;
   platform::InterfaceLister& interfaces;
+  platform::SerialPortLister& serial_ports;
   std::filesystem::path executable_dir;  // config.cfg and the language files lie here
+  ProgramOptions options;
 };
 
 // The queue slots of the two periodic messages: at most one tick and one datagram drain wait at a time.

@@ -15,14 +15,15 @@ constexpr std::size_t kDatagramQueueCapacity = 4096;
 }  // namespace
 
 Runtime::Runtime(vcl::FrontEnd& front_end, std::function<void()> on_post,
-                 std::filesystem::path executable_dir)
+                 std::filesystem::path executable_dir, ProgramOptions options)
     : application_(front_end) {
   application_.Queue().SetOnPost(std::move(on_post));
-  endpoint_ = std::make_unique<platform::UdpEndpoint>(kArtNetPort, kDatagramQueueCapacity, [this] {
+  endpoint_ = std::make_unique<platform::UdpEndpoint>(artnet::kPort, kDatagramQueueCapacity, [this] {
     application_.Queue().PostOnce(kDatagramSlot, [this] { DeliverOneDatagram(); });
   });
-  program_ = std::make_unique<Program>(
-      SystemServices{application_, *endpoint_, timers_, clock_, interfaces_, std::move(executable_dir)});
+  program_ =
+      std::make_unique<Program>(SystemServices{application_, *endpoint_, timers_, clock_, interfaces_,
+                                               serial_ports_, std::move(executable_dir), std::move(options)});
 }
 
 Runtime::~Runtime() {

@@ -11,12 +11,11 @@
 #include "platform/clock.h"
 #include "platform/host_interfaces.h"
 #include "platform/periodic_timer.h"
+#include "platform/serial_ports.h"
 #include "platform/udp_endpoint.h"
 #include "vcl/forms.h"
 
 namespace lumivane {
-
-inline constexpr std::uint16_t kArtNetPort = 6454;
 
 class Runtime {
  public:
@@ -26,7 +25,7 @@ class Runtime {
   // on_post is called after every message posted to the user-interface thread (from any thread): a
   // front end's event loop wakes up with it. It is in place before any thread can post.
   explicit Runtime(vcl::FrontEnd& front_end, std::function<void()> on_post = {},
-                   std::filesystem::path executable_dir = ExecutableDir());
+                   std::filesystem::path executable_dir = ExecutableDir(), ProgramOptions options = {});
   ~Runtime();
   Runtime(const Runtime&) = delete;
   Runtime& operator=(const Runtime&) = delete;
@@ -48,6 +47,7 @@ class Runtime {
   platform::SteadyClock clock_;
   platform::ThreadTimerService timers_;
   platform::SystemInterfaceLister interfaces_;
+  platform::SystemSerialPortLister serial_ports_;
   std::unique_ptr<platform::UdpEndpoint> endpoint_;
   std::unique_ptr<Program> program_;
 };

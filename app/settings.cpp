@@ -13,11 +13,11 @@ std::filesystem::path TForm1::SettingsPath() const { return services_.executable
 void TForm1::ReadInterfaceIndex() {
   const std::filesystem::path path = SettingsPath();
   if (!std::filesystem::exists(path)) return;
-  SelectedInterfaceIndex = vcl::TIniFile(path).ReadInteger("General", "IP", 0);
+  Settings.SelectedInterfaceIndex = vcl::TIniFile(path).ReadInteger("General", "IP", 0);
 }
 
 void TForm1::WriteInterfaceIndex() {
-  vcl::TIniFile(SettingsPath()).WriteInteger("General", "IP", SelectedInterfaceIndex);
+  vcl::TIniFile(SettingsPath()).WriteInteger("General", "IP", Settings.SelectedInterfaceIndex);
 }
 
 std::string TForm1::ReadLanguageCode() {
@@ -25,7 +25,7 @@ std::string TForm1::ReadLanguageCode() {
 }
 
 void TForm1::WriteLanguageCode() {
-  vcl::TIniFile(SettingsPath()).WriteString("Form1", "Language", LanguageCode);
+  vcl::TIniFile(SettingsPath()).WriteString("Form1", "Language", Settings.LanguageCode);
 }
 
 }  // namespace lumivane

@@ -60,14 +60,14 @@ namespace {
 // The node the requests go to: the selector's entry, or node 0 when none is picked.
 std::string SelectedNodeAddress(const TForm1& f) {
   int s = f.ComboBox_MAC->ItemIndex();
-  if (s < 0 || s >= f.NodeCount) s = 0;
-  return IpText(f.NodeTable[static_cast<std::size_t>(s)].IpAddress);
+  if (s < 0 || s >= f.Nodes.NodeCount) s = 0;
+  return IpText(f.Nodes.NodeTable[static_cast<std::size_t>(s)].IpAddress);
 }
 
 }  // namespace
 
 void TForm1::SendArtAddress(RequestMode mode) {
-  if (NodeCount == 0) return;
+  if (Nodes.NodeCount == 0) return;
   std::array<int, address::kPorts> u{};
   if (mode == RequestMode::Write) {
     // Convert every edit before building: text that is not a number ends the request with nothing sent.
@@ -84,9 +84,9 @@ void TForm1::SendArtAddress(RequestMode mode) {
   } else {
     // Port A carries the Net and Sub-Net of the whole node; the other ports add only their low 4 bits.
     TxPacket[address::kNetSwitch] =
-        static_cast<std::uint8_t>(((u[0] >> artnet::kNetShift) & 0x7F) | address::kProgram);
+        static_cast<std::uint8_t>(((u[0] >> artnet::kNetShift) & artnet::kNetBits) | address::kProgram);
     TxPacket[address::kSubSwitch] =
-        static_cast<std::uint8_t>(((u[0] >> artnet::kSubNetShift) & 0x0F) | address::kProgram);
+        static_cast<std::uint8_t>(((u[0] >> artnet::kSubNetShift) & artnet::kSubNetBits) | address::kProgram);
     for (std::size_t k = 0; k < address::kPorts; ++k) {
       TxPacket[address::kSwOut + k] =
           static_cast<std::uint8_t>((u[k] & artnet::kUniverseMask) | address::kProgram);
@@ -100,7 +100,7 @@ void TForm1::SendArtAddress(RequestMode mode) {
 }
 
 void TForm1::SendArtIpProg(RequestMode mode) {
-  if (NodeCount == 0) return;
+  if (Nodes.NodeCount == 0) return;
   const std::string destination = SelectedNodeAddress(*this);
   if (mode == RequestMode::Read) {
     SpeedButton7->Show();

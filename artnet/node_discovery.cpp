@@ -75,17 +75,18 @@ void TForm1::HandleArtPollReply() {
     }
   }
 
-  const auto known = std::find_if(NodeTable.begin(), NodeTable.begin() + NodeCount, [&](const NodeRecord& r) {
-    return std::equal(r.MacAddress.begin(), r.MacAddress.end(), mac_bytes.begin());
-  });
-  if (known != NodeTable.begin() + NodeCount) {
-    const auto i = static_cast<int>(known - NodeTable.begin());
+  const auto known = std::find_if(
+      Nodes.NodeTable.begin(), Nodes.NodeTable.begin() + Nodes.NodeCount, [&](const NodeRecord& r) {
+        return std::equal(r.MacAddress.begin(), r.MacAddress.end(), mac_bytes.begin());
+      });
+  if (known != Nodes.NodeTable.begin() + Nodes.NodeCount) {
+    const auto i = static_cast<int>(known - Nodes.NodeTable.begin());
     std::copy(ip_bytes.begin(), ip_bytes.end(), known->IpAddress.begin());
     TreeView1->SetItemText(static_cast<std::size_t>(i), NodeItemText(i, ip, name, mac));
     return;
   }
 
-  if (NodeCount >= static_cast<std::int32_t>(kNodeTableSize)) {
+  if (Nodes.NodeCount >= static_cast<std::int32_t>(kNodeTableSize)) {
     Message->Add("Node table full (" + std::to_string(kNodeTableSize) + " nodes), not stored: IP:" + ip +
                  " MAC:" + mac);
     return;
@@ -97,20 +98,20 @@ void TForm1::HandleArtPollReply() {
     universes[static_cast<std::size_t>(n - 1)] =
         static_cast<std::uint16_t>(UniverseTextValue(UniverseEdit(n)->Text()));
   }
-  const int i = NodeCount;
-  NodeRecord& record = NodeTable[static_cast<std::size_t>(i)];
+  const int i = Nodes.NodeCount;
+  NodeRecord& record = Nodes.NodeTable[static_cast<std::size_t>(i)];
   std::copy(mac_bytes.begin(), mac_bytes.end(), record.MacAddress.begin());
   std::copy(ip_bytes.begin(), ip_bytes.end(), record.IpAddress.begin());
   record.Universe = universes;
   TreeView1->AddItem(NodeItemText(i, ip, name, mac));
   ComboBox_MAC->AddItem(MacSelectorText(i, mac));
   ComboBox_MAC->SetItemIndex(i);
-  NodeCount = i + 1;
+  Nodes.NodeCount = i + 1;
 }
 
 void TForm1::ShowNode(int i) {
-  if (i < 0 || i >= NodeCount) return;
-  const NodeRecord& record = NodeTable[static_cast<std::size_t>(i)];
+  if (i < 0 || i >= Nodes.NodeCount) return;
+  const NodeRecord& record = Nodes.NodeTable[static_cast<std::size_t>(i)];
   Edit_IPAddr->SetText(IpText(record.IpAddress));
   for (int n = 1; n <= static_cast<int>(reply::kPorts); ++n) {
     UniverseEdit(n)->SetText(std::to_string(record.Universe[static_cast<std::size_t>(n - 1)]));
@@ -129,14 +130,14 @@ void TForm1::SpeedButton1Click() {
 void TForm1::SpeedButton3Click() {
   TreeView1->ClearItems();
   ComboBox_MAC->ClearItems();
-  for (int i = 0; i < NodeCount; ++i) NodeTable[static_cast<std::size_t>(i)].MacAddress.fill(0);
+  for (int i = 0; i < Nodes.NodeCount; ++i) Nodes.NodeTable[static_cast<std::size_t>(i)].MacAddress.fill(0);
   ClearUidTable();
-  NodeCount = 0;
+  Nodes.NodeCount = 0;
 }
 
 void TForm1::TreeView1Change() {
   const int selected = TreeView1->Selected();
-  if (selected < 0 || selected >= NodeCount) return;
+  if (selected < 0 || selected >= Nodes.NodeCount) return;
   ShowNode(selected);
   Message->Add(TreeView1->ItemText(static_cast<std::size_t>(selected)));
 }
@@ -144,13 +145,6 @@ void TForm1::TreeView1Change() {
 void TForm1::ComboBox_MACChange() {
   const int selected = ComboBox_MAC->ItemIndex();
   if (selected >= 0) ShowNode(selected);
-}
-
-// The device list goes with the node list; the other fields of the entries stay as they were.
-void TForm1::ClearUidTable() {
-  ComboBox_UID->ClearItems();
-  for (int i = 0; i < DeviceCount; ++i) UidTable[static_cast<std::size_t>(i)].Uid = 0;
-  DeviceCount = 0;
 }
 
 }  // namespace lumivane

@@ -46,7 +46,7 @@ class BenchProgram {
         interfaces_(std::vector<platform::InterfaceAddress>{{"192.168.1.10", "255.255.255.0"}}) {
     std::filesystem::create_directories(exe_dir_);
     program_ = std::make_unique<Program>(
-        SystemServices{application_, sender_, timers_, clock_, interfaces_, exe_dir_});
+        SystemServices{application_, sender_, timers_, clock_, interfaces_, serial_ports_, exe_dir_, {}});
   }
   ~BenchProgram() {
     program_.reset();
@@ -66,6 +66,7 @@ class BenchProgram {
   platform::VirtualClock clock_;
   platform::ManualTimerService timers_;
   platform::FixedInterfaceLister interfaces_;
+  platform::FixedSerialPortLister serial_ports_;
   DroppingSender sender_;
   std::unique_ptr<Program> program_;
 };

@@ -69,8 +69,8 @@ int main(int argc, char** argv) {
     const auto reply = Reply(node, 1);
     f.NMUDP1DataReceived(reply, "10.0.0.1");
   }
-  if (f.NodeCount != 256) {
-    std::fprintf(stderr, "expected 256 nodes, have %d\n", f.NodeCount);
+  if (f.Nodes.NodeCount != 256) {
+    std::fprintf(stderr, "expected 256 nodes, have %d\n", f.Nodes.NodeCount);
     return 1;
   }
   struct Case {
@@ -83,11 +83,12 @@ int main(int argc, char** argv) {
       {"known node, first of 256, BindIndex 2", Reply(0, 2)},
       {"new node while the table is full, BindIndex 2", Reply(300, 2)},
   };
-  std::printf("HandleArtPollReply with %d nodes known, %ld calls x 5 runs per case\n", f.NodeCount, calls);
+  std::printf("HandleArtPollReply with %d nodes known, %ld calls x 5 runs per case\n", f.Nodes.NodeCount,
+              calls);
   for (const Case& c : cases) {
     const Result r = Measure(f, c.reply, calls);
     std::printf("  %-68s %8.1f ns/call  %5.2f allocations/call\n", c.what, r.median_ns,
                 r.allocations_per_call);
   }
-  return f.NodeCount == 256 ? 0 : 1;
+  return f.Nodes.NodeCount == 256 ? 0 : 1;
 }

@@ -26,15 +26,17 @@ void TForm1::WireDmxHandlers() {
   SpeedButton11->OnClick = [this] { SpeedButton11Click(); };
 }
 
-double TForm1::WaitMs(double ms) { return platform::WaitMs(services_.clock, ms); }
+double TForm1::WaitMs(double ms) {
+  return platform::WaitMs(services_.clock, ms, [this] { RunTickDueDuringWait(); });
+}
 
 void TForm1::SendArtDmx() {
   BeginTxPacket(artnet::OpCode::Dmx, dmx::kBytes);
   TxPacket[dmx::kSequence] = ArtSequence;
   // Text that is not a number can only be pasted; the stream then stays on the universe it had.
   std::int32_t typed = 0;
-  if (TryUniverseTextValue(Edit_dmxuni->Text(), typed)) LastDmxUniverse = BoundPortAddress(typed);
-  const int universe = LastDmxUniverse;
+  if (TryUniverseTextValue(Edit_dmxuni->Text(), typed)) Dmx.LastDmxUniverse = BoundPortAddress(typed);
+  const int universe = Dmx.LastDmxUniverse;
   TxPacket[dmx::kSubUni] = static_cast<std::uint8_t>(universe & 0xFF);
   TxPacket[dmx::kNet] = static_cast<std::uint8_t>((universe >> artnet::kNetShift) & dmx::kNetMask);
   bytes::PutBe16(TxPacket, dmx::kLengthHi, static_cast<std::uint16_t>(dmx::kSlots));
@@ -47,51 +49,45 @@ void TForm1::SendArtDmx() {
 void TForm1::SendArtDmxReportingOnce() {
   try {
     SendArtDmx();
-    DmxSendFailing = false;
+    Dmx.DmxSendFailing = false;
   } catch (const std::exception& error) {
     // 25 sends a second to a destination that cannot be reached would bury the user in message boxes.
-    if (!DmxSendFailing) {
-      DmxSendFailing = true;
+    if (!Dmx.DmxSendFailing) {
+      Dmx.DmxSendFailing = true;
       Application().ShowException(error);
     }
   }
 }
 
+faders::Strip TForm1::Strip() { return {ScrollBar, Label_D, Label_C, ScrollBarDMX}; }
+
 void TForm1::ScrollBarChange(int k) {
   const auto i = static_cast<std::size_t>(k - 1);
   if (i >= kFaderCount) return;
   const std::uint8_t level = faders::LevelOfPosition(ScrollBar[i]->Position());
-  DmxOutBuffer[faders::SlotOf(ChannelWindowStart, i)] = level;
+  DmxOutBuffer[faders::SlotOf(Dmx.ChannelWindowStart, i)] = level;
   Label_D[i]->SetCaption(std::to_string(level));
 }
 
 void TForm1::ScrollBarDMXChange() {
-  ChannelWindowStart = std::clamp(ScrollBarDMX->Position(), 0, faders::kLastWindowStart);
-  for (std::size_t i = 0; i < kFaderCount; ++i) {
-    Label_C[i]->SetCaption(std::to_string(faders::SlotOf(ChannelWindowStart, i) + 1));
-  }
+  Dmx.ChannelWindowStart = faders::WindowStart(Strip());
+  faders::ShowChannels(Strip(), Dmx.ChannelWindowStart);
   RefreshFaders();
 }
 
 void TForm1::RefreshFaders() {
   // A fader whose position changes runs its change handler, which writes the same level back and shows it.
-  for (std::size_t i = 0; i < kFaderCount; ++i) {
-    ScrollBar[i]->SetPosition(faders::PositionOfLevel(DmxOutBuffer[faders::SlotOf(ChannelWindowStart, i)]));
-  }
+  faders::ShowPositions(Strip(), Dmx.ChannelWindowStart, DmxOutBuffer);
 }
 
 void TForm1::RefreshFaderLabels() {
-  ChannelWindowStart = std::clamp(ScrollBarDMX->Position(), 0, faders::kLastWindowStart);
-  for (std::size_t i = 0; i < kFaderCount; ++i) {
-    const std::size_t slot = faders::SlotOf(ChannelWindowStart, i);
-    Label_C[i]->SetCaption(std::to_string(slot + 1));
-    Label_D[i]->SetCaption(std::to_string(DmxOutBuffer[slot]));
-  }
+  Dmx.ChannelWindowStart = faders::WindowStart(Strip());
+  faders::ShowLabels(Strip(), Dmx.ChannelWindowStart, DmxOutBuffer);
 }
 
 void TForm1::Edit_dmxuniChange() {
   const std::int32_t v = UniverseTextValue(Edit_dmxuni->Text());
-  LastDmxUniverse = BoundPortAddress(v);
+  Dmx.LastDmxUniverse = BoundPortAddress(v);
   if (v < 0) {
     Edit_dmxuni->SetText("0");
     UpDowndmxuni->SetPosition(0);
@@ -117,10 +113,7 @@ void TForm1::UpDowndmxuniClick(vcl::TUDBtnType button) {
 
 void TForm1::SpeedButton11Click() {
   DmxOutBuffer.fill(0);
-  for (std::size_t i = 0; i < kFaderCount; ++i) {
-    ScrollBar[i]->SetPosition(faders::kBottomPosition);
-    Label_D[i]->SetCaption("0");
-  }
+  faders::ShowAll(Strip(), 0);
   // Only the list goes: the stored scenes and the playback switch stay, and playback idles on an empty list.
   ListView1->ClearItems();
 }

@@ -26,11 +26,13 @@ void TForm2::WireFaderHandlers() {
   SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
 }
 
+faders::Strip TForm2::Strip() { return {ScrollBar, Label_D, Label_C, ScrollBarDMX}; }
+
 void TForm2::ScrollBarChange(int k) {
   const auto i = static_cast<std::size_t>(k - 1);
   if (i >= kFaderCount) return;
   const std::uint8_t level = faders::LevelOfPosition(ScrollBar[i]->Position());
-  main_.DmxOutBuffer[faders::SlotOf(ChannelWindowStart, i)] = level;
+  main_.DmxOutBuffer[faders::SlotOf(Patch.ChannelWindowStart, i)] = level;
   Label_D[i]->SetCaption(std::to_string(level));
   // A failed send must not stop a loop over the faders half way (the strip would show stale levels),
   // nor raise twelve message boxes for one Clean Up.
@@ -38,23 +40,14 @@ void TForm2::ScrollBarChange(int k) {
 }
 
 void TForm2::ScrollBarDMXChange() {
-  ChannelWindowStart = std::clamp(ScrollBarDMX->Position(), 0, faders::kLastWindowStart);
-  for (std::size_t i = 0; i < kFaderCount; ++i) {
-    Label_C[i]->SetCaption(std::to_string(faders::SlotOf(ChannelWindowStart, i) + 1));
-  }
-  for (std::size_t i = 0; i < kFaderCount; ++i) {
-    ScrollBar[i]->SetPosition(
-        faders::PositionOfLevel(main_.DmxOutBuffer[faders::SlotOf(ChannelWindowStart, i)]));
-  }
+  Patch.ChannelWindowStart = faders::WindowStart(Strip());
+  faders::ShowChannels(Strip(), Patch.ChannelWindowStart);
+  faders::ShowPositions(Strip(), Patch.ChannelWindowStart, main_.DmxOutBuffer);
 }
 
 void TForm2::RefreshFaderLabels() {
-  ChannelWindowStart = std::clamp(ScrollBarDMX->Position(), 0, faders::kLastWindowStart);
-  for (std::size_t i = 0; i < kFaderCount; ++i) {
-    const std::size_t slot = faders::SlotOf(ChannelWindowStart, i);
-    Label_C[i]->SetCaption(std::to_string(slot + 1));
-    Label_D[i]->SetCaption(std::to_string(main_.DmxOutBuffer[slot]));
-  }
+  Patch.ChannelWindowStart = faders::WindowStart(Strip());
+  faders::ShowLabels(Strip(), Patch.ChannelWindowStart, main_.DmxOutBuffer);
 }
 
 void TForm2::Edit_dmxuniChange() {
@@ -80,18 +73,12 @@ void TForm2::UpDowndmxuniClick(vcl::TUDBtnType button) {
 
 void TForm2::SpeedButtonclearClick() {
   main_.DmxOutBuffer.fill(0);
-  for (std::size_t i = 0; i < kFaderCount; ++i) {
-    ScrollBar[i]->SetPosition(faders::kBottomPosition);
-    Label_D[i]->SetCaption("0");
-  }
+  faders::ShowAll(Strip(), 0);
 }
 
 void TForm2::SpeedButton1Click() {
-  main_.DmxOutBuffer.fill(255);
-  for (std::size_t i = 0; i < kFaderCount; ++i) {
-    ScrollBar[i]->SetPosition(0);
-    Label_D[i]->SetCaption("255");
-  }
+  main_.DmxOutBuffer.fill(artnet::dmx::kFullLevel);
+  faders::ShowAll(Strip(), artnet::dmx::kFullLevel);
 }
 
 }  // namespace lumivane

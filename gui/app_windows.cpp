@@ -15,8 +15,10 @@ std::function<void()> DrainOnPost(EventPump& pump) {
 
 }  // namespace
 
-AppWindows::AppWindows(QtFrontEnd& front_end, EventPump& pump, std::filesystem::path executable_dir)
-    : front_end_(front_end), runtime_(front_end, DrainOnPost(pump), std::move(executable_dir)) {
+AppWindows::AppWindows(QtFrontEnd& front_end, EventPump& pump, std::filesystem::path executable_dir,
+                       ProgramOptions options)
+    : front_end_(front_end),
+      runtime_(front_end, DrainOnPost(pump), std::move(executable_dir), std::move(options)) {
   pump.Bind(runtime_.Application());
   display_ = std::make_unique<Display>(pump);
   front_end_.SetOnFormShown([this](vcl::TForm& form) { display_->ShowForm(form); });

@@ -18,7 +18,7 @@ class AppWindows {
   // Both the front end and the pump must outlive this: the runtime's threads post through the pump
   // until the runtime is gone. The start-up sequence may already end the application (see Terminated).
   AppWindows(QtFrontEnd& front_end, EventPump& pump,
-             std::filesystem::path executable_dir = Runtime::ExecutableDir());
+             std::filesystem::path executable_dir = Runtime::ExecutableDir(), ProgramOptions options = {});
   ~AppWindows();
   AppWindows(const AppWindows&) = delete;
   AppWindows& operator=(const AppWindows&) = delete;

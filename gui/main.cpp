@@ -2,7 +2,10 @@
 // windows shown by Qt, and Qt's event loop running the user-interface thread's messages.
 #include <QApplication>
 #include <exception>
+#include <iostream>
+#include <span>
 
+#include "app/command_line.h"
 #include "gui/app_windows.h"
 #include "gui/event_pump.h"
 #include "gui/look.h"
@@ -10,6 +13,15 @@
 
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
+  // Qt has taken its own options out of argv by now.
+  const lumivane::ParsedCommandLine command_line = lumivane::ParseCommandLine(
+      std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
+  if (command_line.error || !command_line.arguments.empty()) {
+    std::cerr << "lumivane: "
+              << command_line.error.value_or("unexpected argument " + command_line.arguments.front())
+              << "\nusage: lumivane " << lumivane::kOptionsUsage << std::endl;
+    return 2;
+  }
   QApplication::setApplicationName(QStringLiteral("LUMIVANE"));
   lumivane::gui::ApplyDarkLook(qt);
   lumivane::gui::QtFrontEnd front_end;
@@ -17,7 +29,8 @@ int main(int argc, char** argv) {
   // exit, not quit: quit first asks every window to close, and the windows leave closing to the model.
   lumivane::gui::EventPump pump([] { QCoreApplication::exit(0); });
   try {
-    lumivane::gui::AppWindows windows(front_end, pump);
+    lumivane::gui::AppWindows windows(front_end, pump, lumivane::Runtime::ExecutableDir(),
+                                      command_line.options);
     return windows.Terminated() ? 0 : QApplication::exec();
   } catch (const std::exception& error) {
     front_end.ShowMessageBox(error.what());

@@ -1,12 +1,15 @@
-// lumivane-headless [SCRIPT]: the tool's two windows on the real endpoint, timer and clock, driven by
-// a script of user actions (from SCRIPT, or standard input without it). The log's lines and the dumps
-// go to standard output, errors to standard error.
+// lumivane-headless [--service] [--serial-port PATH]... [SCRIPT]: the tool's two windows on the real
+// endpoint, timer and clock, driven by a script of user actions (from SCRIPT, or standard input without it).
+// The log's lines and the dumps go to standard output, errors to standard error.
 #include <exception>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <optional>
+#include <span>
 #include <vector>
 
+#include "app/command_line.h"
 #include "app/runtime.h"
 #include "headless/headless_front_end.h"
 #include "headless/script_interpreter.h"
@@ -15,24 +18,29 @@
 int main(int argc, char** argv) {
   using lumivane::headless::HeadlessFrontEnd;
   using lumivane::headless::ScriptInterpreter;
-  if (argc > 2) {
-    std::cerr << "usage: lumivane-headless [SCRIPT]" << std::endl;
+  const lumivane::ParsedCommandLine command_line = lumivane::ParseCommandLine(
+      std::span<const char* const>(argv + 1, static_cast<std::size_t>(argc > 0 ? argc - 1 : 0)));
+  if (command_line.error || command_line.arguments.size() > 1) {
+    if (command_line.error) std::cerr << "lumivane-headless: " << *command_line.error << std::endl;
+    std::cerr << "usage: lumivane-headless " << lumivane::kOptionsUsage << " [SCRIPT]" << std::endl;
     return 2;
   }
+  const bool from_file = !command_line.arguments.empty();
   std::ifstream file;
-  if (argc == 2) {
-    file.open(argv[1]);
+  if (from_file) {
+    file.open(command_line.arguments.front());
     if (!file) {
-      std::cerr << "error: cannot open the script " << argv[1] << std::endl;
+      std::cerr << "error: cannot open the script " << command_line.arguments.front() << std::endl;
       return 2;
     }
   }
-  std::istream& script = argc == 2 ? static_cast<std::istream&>(file) : std::cin;
+  std::istream& script = from_file ? static_cast<std::istream&>(file) : std::cin;
 
   HeadlessFrontEnd front_end(std::cerr);
   std::optional<lumivane::Runtime> runtime;
   try {
-    runtime.emplace(front_end);
+    runtime.emplace(front_end, std::function<void()>{}, lumivane::Runtime::ExecutableDir(),
+                    command_line.options);
   } catch (const std::exception& fault) {
     // Without its endpoint the program cannot start at all.
     std::cerr << "error: " << fault.what() << std::endl;

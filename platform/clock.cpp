@@ -32,13 +32,22 @@ void VirtualClock::BusyWaitUntil(nanoseconds deadline) {
   std::int64_t current = now_ns_.load();
   while (current < deadline.count() && !now_ns_.compare_exchange_weak(current, deadline.count())) {
   }
+  Moved();
 }
 
-void VirtualClock::Advance(nanoseconds d) { now_ns_.fetch_add(d.count()); }
+void VirtualClock::Advance(nanoseconds d) {
+  now_ns_.fetch_add(d.count());
+  Moved();
+}
 
-void VirtualClock::Set(nanoseconds t) { now_ns_.store(t.count()); }
+void VirtualClock::Set(nanoseconds t) {
+  now_ns_.store(t.count());
+  Moved();
+}
 
-double WaitMs(Clock& clock, double ms) {
+double WaitMs(Clock& clock, double ms) { return WaitMs(clock, ms, {}); }
+
+double WaitMs(Clock& clock, double ms, const std::function<void()>& between) {
   const double wanted = ms > 0.0 ? ms : 0.0;  // also turns NaN into 0
   const nanoseconds start = clock.Now();
   const auto elapsed_ms = [&] {
@@ -47,7 +56,15 @@ double WaitMs(Clock& clock, double ms) {
   nanoseconds deadline = DeadlineAfter(start, wanted);
   double elapsed = elapsed_ms();
   while (elapsed < wanted) {
-    clock.BusyWaitUntil(deadline);
+    if (between) {
+      const nanoseconds now = clock.Now();
+      const nanoseconds slice_end = deadline - now > kWaitPollPeriod ? now + kWaitPollPeriod : deadline;
+      clock.BusyWaitUntil(slice_end);
+      between();
+      if (clock.Now() < deadline) continue;
+    } else {
+      clock.BusyWaitUntil(deadline);
+    }
     elapsed = elapsed_ms();
     // Floating-point rounding can leave the reading a hair short of ms at the deadline itself.
     if (elapsed < wanted && deadline != nanoseconds::max()) deadline += nanoseconds(1);

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace platform {
 
@@ -32,13 +33,27 @@ class VirtualClock final : public Clock {
   void BusyWaitUntil(std::chrono::nanoseconds deadline) override;
   void Advance(std::chrono::nanoseconds d);
   void Set(std::chrono::nanoseconds t);
+  // Called on the moving thread each time the time has moved (a test's timers follow it). Set it
+  // before the clock is shared.
+  void SetOnMove(std::function<void()> on_move) { on_move_ = std::move(on_move); }
 
  private:
+  void Moved() const {
+    if (on_move_) on_move_();
+  }
   std::atomic<std::int64_t> now_ns_{0};
+  std::function<void()> on_move_;
 };
 
 // Blocks for ms milliseconds on clock and returns the milliseconds that actually went by (>= ms).
 // A negative or NaN ms waits for nothing.
 double WaitMs(Clock& clock, double ms);
+
+// How often the wait below looks up from its clock.
+inline constexpr std::chrono::microseconds kWaitPollPeriod{250};
+
+// As WaitMs, calling between() each kWaitPollPeriod of the wait (and once at its end): the caller's
+// thread serves what must not wait that long, such as a tick that falls due.
+double WaitMs(Clock& clock, double ms, const std::function<void()>& between);
 
 }  // namespace platform

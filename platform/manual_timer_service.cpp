@@ -11,7 +11,8 @@ std::uint32_t ManualTimerService::StartPeriodic(std::chrono::milliseconds period
   std::uint32_t id = next_id_;
   while (id == 0 || timers_.contains(id)) ++id;
   next_id_ = id + 1;
-  timers_.emplace(id, Timer{period, std::move(on_tick)});
+  const std::chrono::nanoseconds start = clock_ != nullptr ? clock_->Now() : std::chrono::nanoseconds{};
+  timers_.emplace(id, Timer{period, std::move(on_tick), start + period});
   return id;
 }
 
@@ -26,6 +27,24 @@ void ManualTimerService::FireAll() {
     if (found == timers_.end()) continue;
     // A copy, because the callback may stop its own timer and so destroy the stored function.
     const std::function<void()> on_tick = found->second.on_tick;
+    on_tick();
+  }
+}
+
+void ManualTimerService::FireDue() {
+  if (clock_ == nullptr) return;
+  for (;;) {
+    const std::chrono::nanoseconds now = clock_->Now();
+    auto due = timers_.end();
+    for (auto it = timers_.begin(); it != timers_.end(); ++it) {
+      if (it->second.next_due <= now &&
+          (due == timers_.end() || it->second.next_due < due->second.next_due)) {
+        due = it;
+      }
+    }
+    if (due == timers_.end()) return;
+    due->second.next_due += due->second.period;
+    const std::function<void()> on_tick = due->second.on_tick;
     on_tick();
   }
 }

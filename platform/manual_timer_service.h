@@ -8,12 +8,18 @@
 #include <map>
 #include <optional>
 
+#include "platform/clock.h"
 #include "platform/timer_service.h"
 
 namespace platform {
 
 class ManualTimerService final : public TimerService {
  public:
+  ManualTimerService() = default;
+  // With a clock, each timer also keeps its deadlines on it (one period after its start, then every
+  // period), so that FireDue can fire the ticks that virtual time has reached.
+  explicit ManualTimerService(const Clock& clock) : clock_(&clock) {}
+
   // Fails (0) for a period that is not positive, an empty on_tick, or while FailStarts(true) holds.
   std::uint32_t StartPeriodic(std::chrono::milliseconds period, std::function<void()> on_tick) override;
   void Stop(std::uint32_t id) override;
@@ -22,6 +28,9 @@ class ManualTimerService final : public TimerService {
   // A timer stopped by an earlier callback of the same round is not called; one started during the round
   // waits for the next.
   void FireAll();
+  // Calls on_tick of every timer for each of its deadlines that the clock has passed, in deadline
+  // order, on the caller's thread. Needs the clock.
+  void FireDue();
   std::size_t RunningCount() const { return timers_.size(); }
   std::optional<std::chrono::milliseconds> PeriodOf(std::uint32_t id) const;
   // Makes the next starts fail, as a timer device that cannot be had.
@@ -31,7 +40,9 @@ class ManualTimerService final : public TimerService {
   struct Timer {
     std::chrono::milliseconds period;
     std::function<void()> on_tick;
+    std::chrono::nanoseconds next_due{};
   };
+  const Clock* clock_ = nullptr;
   std::map<std::uint32_t, Timer> timers_;
   std::uint32_t next_id_ = 1;
   bool fail_starts_ = false;

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -12,6 +13,28 @@ namespace platform {
 // UART behind it (the kernel creates ttyS nodes for ports that have none). Sorted by NaturalLess;
 // empty when none.
 std::vector<std::string> ListSerialPorts();
+
+class SerialPortLister {
+ public:
+  virtual ~SerialPortLister() = default;
+  virtual std::vector<std::string> List() = 0;
+};
+
+// ListSerialPorts.
+class SystemSerialPortLister final : public SerialPortLister {
+ public:
+  std::vector<std::string> List() override { return ListSerialPorts(); }
+};
+
+// Test double: answers with the ports it was given.
+class FixedSerialPortLister final : public SerialPortLister {
+ public:
+  explicit FixedSerialPortLister(std::vector<std::string> ports = {}) : ports_(std::move(ports)) {}
+  std::vector<std::string> List() override { return ports_; }
+
+ private:
+  std::vector<std::string> ports_;
+};
 
 // "ttyS", "ttyUSB" or "ttyACM" followed by one or more digits, nothing else.
 bool IsSerialPortName(std::string_view name);

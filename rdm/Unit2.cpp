@@ -23,7 +23,7 @@ TForm2::TForm2(const SystemServices& services, TForm1& main_window)
   // Like the main window's start-up, a step that fails is reported and the window still comes up.
   Application().Guard([this] {
     ScrollBarDMXChange();
-    for (vcl::TScrollBar* fader : ScrollBar) fader->SetPosition(255);
+    for (vcl::TScrollBar* fader : ScrollBar) fader->SetPosition(faders::kBottomPosition);
   });
   Application().Guard([this] { main_.CenterOnScreen(*this); });
 }

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "app/program.h"
+#include "console/fader_strip.h"
+#include "rdm/patch_window_state.h"
 #include "vcl/comctrls.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
@@ -54,16 +56,13 @@ class TForm2 : public vcl::TForm {
   void RefreshFaderLabels();
 
   // ---- state ----
-  int ChannelWindowStart = 0;
-  std::uint16_t DragSlot = 0;
-  std::uint16_t LastDragCell = 0;
-  std::int32_t CellWidth = 18;
-  std::int32_t CellHeight = 18;
-  std::uint8_t AlternateLevel = 0;
+  PatchWindowState Patch;
 
   TForm1& Main() const { return main_; }
 
  private:
+  // This window's fader strip, for the strip's shared refresh and clear.
+  faders::Strip Strip();
   void CreateControls();
   void WireFaderHandlers();
 

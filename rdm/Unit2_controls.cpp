@@ -2,6 +2,8 @@
 #include <string>
 
 #include "app/form_builder.h"
+#include "artnet/artnet_protocol.h"
+#include "console/fader_strip.h"
 #include "rdm/Unit2.h"
 
 namespace lumivane {
@@ -51,25 +53,29 @@ void TForm2::CreateControls() {
 
   SpeedButton1 = Button(*this, this, "SpeedButton1", {536, 444, 110, 36}, "Full height");
   SpeedButtonclear = Button(*this, this, "SpeedButtonclear", {536, 496, 110, 36}, "Clean Up");
-  for (int k = 0; k < 12; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    const std::string n = std::to_string(k + 1);
-    const int x = 8 + 42 * k;
-    Label_D[i] = FieldLabel(*this, this, "Label_D" + n, {x, 362, 40, 20}, "0", vcl::clLime);
-    ScrollBar[i] = Bar(*this, this, "ScrollBar" + n, {x + 8, 384, 22, 150}, 0, 255, TOrientation::Vertical);
-    Label_C[i] = FieldLabel(*this, this, "Label_C" + n, {x, 536, 40, 20}, n, vcl::clWhite);
-  }
-  ScrollBarDMX = Bar(*this, this, "ScrollBarDMX", {8, 562, 504, 18}, 0, 500, TOrientation::Horizontal);
+  faders::CreateStrip(*this, this,
+                      {.left = 8,
+                       .pitch = 42,
+                       .label_height = 20,
+                       .level_top = 362,
+                       .fader_top = 384,
+                       .fader_width = 22,
+                       .fader_height = 150,
+                       .channel_top = 536,
+                       .window_top = 562,
+                       .window_width = 504,
+                       .window_height = 18},
+                      {ScrollBar, Label_D, Label_C, ScrollBarDMX});
   Label6 = FieldLabel(*this, this, "Label6", {536, 544, 40, 24}, "域:");
   Edit_dmxuni = Edit(*this, this, "Edit_dmxuni", {578, 540, 80, 26}, "0");
-  UpDowndmxuni =
-      Arrows(*this, this, "UpDowndmxuni", {660, 540, 40, 26}, 0, 32767, 0, TOrientation::Horizontal);
+  UpDowndmxuni = Arrows(*this, this, "UpDowndmxuni", {660, 540, 40, 26}, 0, artnet::kMaxPortAddress, 0,
+                        TOrientation::Horizontal);
   for (vcl::TControl* c :
        std::initializer_list<vcl::TControl*>{LabelAddr, SpeedButton2, SpeedButton1, SpeedButtonclear,
                                              ScrollBarDMX, Label6, Edit_dmxuni, UpDowndmxuni}) {
     c->SetAnchors(akLeft | akBottom);
   }
-  for (std::size_t i = 0; i < 12; ++i) {
+  for (std::size_t i = 0; i < faders::kFaderCount; ++i) {
     Label_D[i]->SetAnchors(akLeft | akBottom);
     ScrollBar[i]->SetAnchors(akLeft | akBottom);
     Label_C[i]->SetAnchors(akLeft | akBottom);

@@ -62,6 +62,19 @@ std::function<void()> MessageQueue::Take(std::chrono::nanoseconds timeout) {
   return std::move(entry.message);
 }
 
+std::function<void()> MessageQueue::TakeSlot(std::size_t slot) {
+  slot = std::min(slot, kSlots - 1);
+  std::lock_guard lock(mutex_);
+  if (!waiting_[slot]) return {};
+  const auto it =
+      std::find_if(entries_.begin(), entries_.end(), [slot](const Entry& e) { return e.slot == slot; });
+  if (it == entries_.end()) return {};
+  std::function<void()> message = std::move(it->message);
+  entries_.erase(it);
+  waiting_[slot] = false;
+  return message;
+}
+
 std::size_t MessageQueue::Size() const {
   std::lock_guard lock(mutex_);
   return entries_.size();

@@ -66,6 +66,8 @@ class MessageQueue {
   bool PostOnce(std::size_t slot, std::function<void()> message);
   // Takes the oldest message, waiting up to timeout for one; empty function when none came.
   std::function<void()> Take(std::chrono::nanoseconds timeout);
+  // Takes the message waiting in slot, wherever it stands in the queue; empty function when none waits.
+  std::function<void()> TakeSlot(std::size_t slot);
   std::size_t Size() const;
   std::uint64_t Dropped() const;
   void Wake();

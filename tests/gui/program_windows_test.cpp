@@ -62,7 +62,8 @@ class ProgramWindowsTest : public ::testing::Test {
         application(front_end),
         interfaces(std::vector<platform::InterfaceAddress>{{"192.0.2.10", "255.255.255.0"}}) {
     pump.Attach(application);
-    program = std::make_unique<Program>(SystemServices{application, udp, timers, clock, interfaces, exe_dir});
+    program = std::make_unique<Program>(
+        SystemServices{application, udp, timers, clock, interfaces, serial_ports, exe_dir, {}});
     display = std::make_unique<Display>(pump);
     front_end.SetOnFormShown([this](vcl::TForm& form) { display->ShowForm(form); });
     display->AddForm(program->Form1());
@@ -97,6 +98,7 @@ class ProgramWindowsTest : public ::testing::Test {
   platform::ManualTimerService timers;
   platform::SteadyClock clock;
   platform::FixedInterfaceLister interfaces;
+  platform::FixedSerialPortLister serial_ports;
   std::unique_ptr<Program> program;
   std::unique_ptr<Display> display;
 };

@@ -36,6 +36,13 @@ std::string ByteText(std::span<const std::uint8_t> b, std::size_t i) {
                                        << diff.str();
 }
 
+FakeEndpoint::~FakeEndpoint() {
+  if (sent_.empty()) return;
+  std::ostringstream list;
+  for (const Sent& s : sent_) list << "\n  " << s.bytes.size() << " bytes to " << s.host << ":" << s.port;
+  ADD_FAILURE() << sent_.size() << " datagrams were sent and never checked:" << list.str();
+}
+
 void FakeEndpoint::SendTo(const std::string& host, std::uint16_t port, std::span<const std::uint8_t> bytes) {
   if (fail_with_) throw platform::SendError(*fail_with_);
   const auto address = platform::ParseDottedQuad(host);

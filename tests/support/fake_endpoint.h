@@ -32,6 +32,11 @@ class FakeEndpoint : public platform::DatagramSender {
   };
 
   explicit FakeEndpoint(const platform::Clock& clock) : clock_(clock) {}
+  // Fails the test when datagrams were sent that the test never took, checked or discarded: a packet
+  // nobody looked at is a packet whose bytes nobody knows are right.
+  ~FakeEndpoint() override;
+  FakeEndpoint(const FakeEndpoint&) = delete;
+  FakeEndpoint& operator=(const FakeEndpoint&) = delete;
 
   // Records the datagram; a host of "0.0.0.0" or one that is not dotted decimal fails as the real
   // endpoint does; FailSends makes every send throw the given message.
@@ -41,6 +46,8 @@ class FakeEndpoint : public platform::DatagramSender {
 
   // Every datagram sent since the last Take, oldest first.
   std::vector<Sent> Take();
+  // Forgets what was sent so far, for a test that says so: those packets are another test's business.
+  void Discard() { sent_.clear(); }
   const std::vector<Sent>& Sent_() const { return sent_; }
   std::size_t Count() const { return sent_.size(); }
 

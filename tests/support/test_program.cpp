@@ -64,16 +64,20 @@ std::string TinyBitmap() {
 TestProgram::TestProgram(TestProgramOptions options)
     : previous_cwd_(std::filesystem::current_path()),
       application_(front_end_),
+      timers_(clock_),
       interfaces_(options.interfaces),
+      serial_ports_(options.serial_ports),
       endpoint_(clock_) {
+  if (options.ticks_follow_clock) clock_.SetOnMove([this] { timers_.FireDue(); });
   for (const auto& [name, content] : options.files) exe_dir_.Write(name, content);
   if (options.with_pictures) {
     for (const char* name : {"A.bmp", "B.bmp", "C.bmp"}) work_dir_.Write(name, TinyBitmap());
   }
   // Pictures and the show file are opened by bare name in the current folder.
   std::filesystem::current_path(work_dir_.Path());
-  program_ = std::make_unique<Program>(
-      SystemServices{application_, endpoint_, timers_, clock_, interfaces_, exe_dir_.Path()});
+  program_ = std::make_unique<Program>(SystemServices{application_, endpoint_, timers_, clock_, interfaces_,
+                                                      serial_ports_, exe_dir_.Path(), options.program});
+  start_up_sends_ = endpoint_.Take();
 }
 
 TestProgram::~TestProgram() {

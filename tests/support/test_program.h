@@ -14,6 +14,7 @@
 #include "platform/clock.h"
 #include "platform/host_interfaces.h"
 #include "platform/manual_timer_service.h"
+#include "platform/serial_ports.h"
 #include "rdm/Unit2.h"
 #include "tests/support/fake_endpoint.h"
 #include "vcl/forms.h"
@@ -42,6 +43,13 @@ struct TestProgramOptions {
   std::vector<std::pair<std::string, std::string>> files;
   // Start in a working folder holding the three pictures (otherwise: a folder without them).
   bool with_pictures = true;
+  // What the system's serial-port listing answers.
+  std::vector<std::string> serial_ports;
+  // The command-line options the program starts with.
+  ProgramOptions program;
+  // The 40 ms timer follows the virtual clock: moving the clock (a handler's wait included) fires the
+  // ticks it passes, which are posted to the queue as the timer thread would. Otherwise Tick() fires them.
+  bool ticks_follow_clock = false;
 };
 
 class TestProgram {
@@ -52,6 +60,10 @@ class TestProgram {
   TForm1& Form1() { return program_->Form1(); }
   TForm2& Form2() { return program_->Form2(); }
   FakeEndpoint& Endpoint() { return endpoint_; }
+  // What the windows sent while they were created (the patch window's twelve ArtDmx), kept apart from
+  // the endpoint so that each test checks its own packets and the start-up's are checked once, by the
+  // start-up tests.
+  const std::vector<FakeEndpoint::Sent>& StartUpSends() const { return start_up_sends_; }
   platform::VirtualClock& Clock() { return clock_; }
   platform::ManualTimerService& Timers() { return timers_; }
   vcl::RecordingFrontEnd& FrontEnd() { return front_end_; }
@@ -77,8 +89,10 @@ class TestProgram {
   platform::VirtualClock clock_;
   platform::ManualTimerService timers_;
   platform::FixedInterfaceLister interfaces_;
+  platform::FixedSerialPortLister serial_ports_;
   FakeEndpoint endpoint_;
   std::unique_ptr<Program> program_;
+  std::vector<FakeEndpoint::Sent> start_up_sends_;
   std::size_t log_seen_ = 0;
 };
 

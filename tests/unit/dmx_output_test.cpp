@@ -41,7 +41,7 @@ Levels LevelsWith(std::initializer_list<std::pair<std::size_t, std::uint8_t>> li
 
 TEST(DmxStartUp, PatchWindowSendsTwelveDarkPacketsAndBothStripsStandAtZero) {
   TestProgram program;
-  const auto sent = program.Endpoint().Take();
+  const auto& sent = program.StartUpSends();
   ASSERT_EQ(sent.size(), 12u);
   for (std::size_t i = 0; i < sent.size(); ++i) {
     EXPECT_EQ(sent[i].host, "192.168.1.255");
@@ -63,7 +63,7 @@ TEST(DmxStartUp, WithoutAnyInterfaceThePatchWindowStillComesUpAndTheFailureShows
   TestProgramOptions options;
   options.interfaces = std::nullopt;
   TestProgram program(options);
-  EXPECT_EQ(program.Endpoint().Count(), 0u);
+  EXPECT_TRUE(program.StartUpSends().empty());
   EXPECT_EQ(program.TakeErrors(), std::vector<std::string>{"Host Lookup Canceled"});
   for (vcl::TScrollBar* fader : program.Form2().ScrollBar) EXPECT_EQ(fader->Position(), 255);
   EXPECT_EQ(program.Form1().ArtSequence, 0);  // no number used up by a send that failed
@@ -86,7 +86,7 @@ class DmxPage : public ::testing::Test {
 };
 
 TEST_F(DmxPage, EveryTickSendsTheWholeUniverseWithTheNextSequenceWrappingAfter255) {
-  EXPECT_EQ(program.Timers().PeriodOf(f.TimerId), std::chrono::milliseconds(40));  // 25 per second
+  EXPECT_EQ(program.Timers().PeriodOf(f.Frame.TimerId), std::chrono::milliseconds(40));  // 25 per second
   const auto sent = TickAndTake(260);
   ASSERT_EQ(sent.size(), 260u);
   EXPECT_TRUE(BytesMatch(ArtDmx(kFirstSequence, 0x00, 0x00, kDark), sent[0].bytes));
@@ -232,14 +232,14 @@ TEST_F(DmxPage, ClearZeroesEveryLevelAndEmptiesTheSceneListButLeavesPlaybackOn) 
   f.ScrollBarDMX->UserScroll(300);
   f.ScrollBar[3]->UserScroll(10);  // channel 304, outside the window that the faders show after the clear
   f.ListView1->AddItem({"1", {"1000", "1000"}});
-  f.PlaybackRunning = 1;
+  f.Frame.PlaybackRunning = 1;
   f.SpeedButton11->UserClick();
   for (std::size_t k = 0; k < 12; ++k) {
     EXPECT_EQ(f.ScrollBar[k]->Position(), 255);
     EXPECT_EQ(f.Label_D[k]->Caption(), "0");
   }
   EXPECT_EQ(f.ListView1->Count(), 0u);
-  EXPECT_EQ(f.PlaybackRunning, 1);
+  EXPECT_EQ(f.Frame.PlaybackRunning, 1);
   const auto sent = TickAndTake();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_TRUE(BytesMatch(ArtDmx(kFirstSequence, 0x00, 0x00, kDark), sent[0].bytes));

@@ -25,8 +25,32 @@ TEST(FormCreate, OpensOnTheRdmPageWithTheHiddenPagesHiddenAndTheDefaultsSet) {
   EXPECT_EQ(f.ComboBoxSpeed->Text(), "速度 Speed3");
   EXPECT_EQ(f.ProgressBarNetIAP->Max, 100);
   EXPECT_EQ(program.Timers().RunningCount(), 1u);
-  EXPECT_NE(f.TimerId, 0u);
+  EXPECT_NE(f.Frame.TimerId, 0u);
   EXPECT_TRUE(program.TakeErrors().empty());
+}
+
+TEST(FormCreate, ServiceModeShowsTheFirmwarePagesAndTheRecordButtonAndChangesNothingElse) {
+  for (const bool service : {false, true}) {
+    SCOPED_TRACE(service ? "--service" : "no options");
+    TestProgramOptions options;
+    options.program.service_mode = service;
+    TestProgram program(options);
+    auto& f = program.Form1();
+    EXPECT_EQ(f.TabSheet5->TabVisible(), service);
+    EXPECT_EQ(f.TabSheet6->TabVisible(), service);
+    EXPECT_EQ(f.SpeedButton23->Visible(), service);
+    EXPECT_FALSE(f.SpeedButton24->Visible());
+    EXPECT_EQ(f.PageControl1->ActivePage(), f.TabSheet2);
+  }
+}
+
+TEST(FormCreate, ListsTheSystemsSerialPortsThenThoseNamedOnTheCommandLine) {
+  TestProgramOptions options;
+  options.serial_ports = {"/dev/ttyS0", "/dev/ttyUSB0"};
+  options.program.serial_ports = {"/tmp/simulated-device"};
+  TestProgram program(options);
+  EXPECT_EQ(program.Form1().ComboBoxPort->Items(),
+            (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyUSB0", "/tmp/simulated-device"}));
 }
 
 TEST(FormCreate, CentresTheWindowOnTheScreen) {
@@ -72,7 +96,7 @@ TEST(FormCreate, SceneListGetsItsThreeColumns) {
   EXPECT_EQ(columns[1].Caption, "Fade");
   EXPECT_EQ(columns[2].Caption, "Hold");
   EXPECT_EQ(columns[1].Width, 58);
-  EXPECT_FLOAT_EQ(program.Form1().GridColumnRatio, 16.0f);
+  EXPECT_FLOAT_EQ(program.Form1().Frame.GridColumnRatio, 16.0f);
 }
 
 TEST(FormResize, WidensGridAndSceneColumnsInProportion) {
@@ -82,14 +106,14 @@ TEST(FormResize, WidensGridAndSceneColumnsInProportion) {
   f.UserResize(1282 + 240, 752);
   EXPECT_EQ(f.StringGrid->Width(), 800);
   EXPECT_EQ(f.StringGrid->DefaultColWidth(), 50);
-  const int expected = static_cast<int>(static_cast<float>(list_width + 240) / f.SceneColumnRatio);
+  const int expected = static_cast<int>(static_cast<float>(list_width + 240) / f.Frame.SceneColumnRatio);
   for (const auto& column : f.ListView1->Columns()) EXPECT_EQ(column.Width, expected);
 }
 
 TEST(FormResize, BeforeTheRatiosAreRecordedNothingChanges) {
   TestProgram program;
   auto& f = program.Form1();
-  f.GridColumnRatio = 0;
+  f.Frame.GridColumnRatio = 0;
   f.UserResize(1282 + 240, 752);
   EXPECT_EQ(f.StringGrid->DefaultColWidth(), 35);
 }
@@ -107,13 +131,13 @@ TEST(LogClearButton, EmptiesTheLogAndTheNextLineIsTheFirst) {
 TEST(Timer, CreateTimerWhileOneRunsStartsNoSecondAndDestroyStopsIt) {
   TestProgram program;
   auto& f = program.Form1();
-  const auto id = f.TimerId;
+  const auto id = f.Frame.TimerId;
   EXPECT_TRUE(f.CreateTimer());
-  EXPECT_EQ(f.TimerId, id);
+  EXPECT_EQ(f.Frame.TimerId, id);
   EXPECT_EQ(program.Timers().RunningCount(), 1u);
   EXPECT_EQ(program.Timers().PeriodOf(id), std::chrono::milliseconds(40));
   f.DestroyTimer();
-  EXPECT_EQ(f.TimerId, 0u);
+  EXPECT_EQ(f.Frame.TimerId, 0u);
   EXPECT_EQ(program.Timers().RunningCount(), 0u);
 }
 
@@ -123,7 +147,7 @@ TEST(Timer, AFailedStartLeavesNoTimerAndReportsNothing) {
   f.DestroyTimer();
   program.Timers().FailStarts(true);
   EXPECT_FALSE(f.CreateTimer());
-  EXPECT_EQ(f.TimerId, 0u);
+  EXPECT_EQ(f.Frame.TimerId, 0u);
   EXPECT_TRUE(program.TakeErrors().empty());
 }
 
@@ -166,19 +190,19 @@ TEST(TimerTick, NetworkUpgradeCounterAdvancesOnlyOnItsPage) {
   TestProgram program;
   auto& f = program.Form1();
   program.Tick();
-  EXPECT_EQ(f.TickCounter, 0u);
+  EXPECT_EQ(f.Frame.TickCounter, 0u);
   // The upgrade page is never shown by a user; the program may show it.
   f.PageControl1->SetActivePage(f.TabSheet6);
   f.ComboBoxSpeed->SetItemIndex(0);  // "速度 Speed5": a step every 3 ticks
   std::vector<std::uint32_t> counts;
   for (int i = 0; i < 7; ++i) {
     program.Tick();
-    counts.push_back(f.TickCounter);
+    counts.push_back(f.Frame.TickCounter);
   }
   EXPECT_EQ(counts, (std::vector<std::uint32_t>{1, 2, 3, 1, 2, 3, 1}));
-  f.NetIapState = 4;
+  f.Frame.NetIapState = 4;
   program.Tick();
-  EXPECT_EQ(f.TickCounter, 1u);
+  EXPECT_EQ(f.Frame.TickCounter, 1u);
 }
 
 }  // namespace

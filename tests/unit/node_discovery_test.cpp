@@ -73,10 +73,11 @@ TEST_F(NodeDiscovery, FirstReplyAddsRecordTreeItemAndSelectedSelectorEntry) {
   Reply({});
   EXPECT_EQ(program.NewLog(),
             Lines{"Receive from IP:192.168.1.20 OpPollReply Node oneMAC:00:1A:2B:3C:4D:5E:"});
-  ASSERT_EQ(f.NodeCount, 1);
-  EXPECT_EQ(f.NodeTable[0].MacAddress, (std::array<std::uint8_t, 6>{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}));
-  EXPECT_EQ(f.NodeTable[0].IpAddress, (std::array<std::uint8_t, 4>{192, 168, 1, 20}));
-  EXPECT_EQ(f.NodeTable[0].Universe, (std::array<std::uint16_t, 4>{0, 1, 2, 3}));
+  ASSERT_EQ(f.Nodes.NodeCount, 1);
+  EXPECT_EQ(f.Nodes.NodeTable[0].MacAddress,
+            (std::array<std::uint8_t, 6>{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}));
+  EXPECT_EQ(f.Nodes.NodeTable[0].IpAddress, (std::array<std::uint8_t, 4>{192, 168, 1, 20}));
+  EXPECT_EQ(f.Nodes.NodeTable[0].Universe, (std::array<std::uint16_t, 4>{0, 1, 2, 3}));
   ASSERT_EQ(f.TreeView1->Count(), 1u);
   EXPECT_EQ(f.TreeView1->ItemText(0), "0[192.168.1.20]Node oneMAC:00:1A:2B:3C:4D:5E:");
   EXPECT_EQ(f.ComboBox_MAC->Items(), Lines{"No.1-00:1A:2B:3C:4D:5E:"});
@@ -90,9 +91,9 @@ TEST_F(NodeDiscovery, SameMacFromANewAddressUpdatesItsRecordAndTreeTextOnly) {
   moved.ip = {192, 168, 1, 21};
   moved.sw_out = {4, 5, 6, 7};
   Reply(moved, "192.168.1.21");
-  ASSERT_EQ(f.NodeCount, 1);
-  EXPECT_EQ(f.NodeTable[0].IpAddress, (std::array<std::uint8_t, 4>{192, 168, 1, 21}));
-  EXPECT_EQ(f.NodeTable[0].Universe,
+  ASSERT_EQ(f.Nodes.NodeCount, 1);
+  EXPECT_EQ(f.Nodes.NodeTable[0].IpAddress, (std::array<std::uint8_t, 4>{192, 168, 1, 21}));
+  EXPECT_EQ(f.Nodes.NodeTable[0].Universe,
             (std::array<std::uint16_t, 4>{0, 1, 2, 3}));  // kept from the first reply
   EXPECT_EQ(f.TreeView1->Count(), 1u);
   EXPECT_EQ(f.TreeView1->ItemText(0), "0[192.168.1.21]Node oneMAC:00:1A:2B:3C:4D:5E:");
@@ -124,7 +125,7 @@ TEST_F(NodeDiscovery, UniversesTakeNetAndSubNetWholeAndOnlyTheLowNibbleOfEachSwO
     EXPECT_EQ(PageUniverses(), c.page);
     EXPECT_EQ(f.UpDownUniverse1->Position(), std::stoi(c.page[0]));
     EXPECT_EQ(f.UpDownUniverse4->Position(), std::stoi(c.page[3]));
-    const auto& stored = f.NodeTable[static_cast<std::size_t>(f.NodeCount - 1)].Universe;
+    const auto& stored = f.Nodes.NodeTable[static_cast<std::size_t>(f.Nodes.NodeCount - 1)].Universe;
     for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(std::to_string(stored[k]), c.page[k]);
   }
   EXPECT_TRUE(program.TakeErrors().empty());
@@ -153,7 +154,7 @@ TEST_F(NodeDiscovery, OnlyBindIndex0And1FillThePageAndANewNodeOtherwiseTakesWhat
     const std::array<std::string, 4> as_before{"20", "21", "22", "23"};
     EXPECT_EQ(page, c.fills_page ? from_reply : as_before);
     EXPECT_EQ(f.Edit_IPAddr->Text(), c.fills_page ? "192.168.1.40" : "10.0.0.1");
-    const auto& stored = f.NodeTable[static_cast<std::size_t>(f.NodeCount - 1)].Universe;
+    const auto& stored = f.Nodes.NodeTable[static_cast<std::size_t>(f.Nodes.NodeCount - 1)].Universe;
     for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(std::to_string(stored[k]), page[k]);
   }
 }
@@ -205,32 +206,32 @@ TEST_F(NodeDiscovery, ClearEmptiesNodesAndDevicesAndNumberingStartsAgain) {
   Reply(NodeWithMac(0x02, {192, 168, 1, 21}));
   f.TreeView1->UserSelect(1);
   // Two devices as discovery would have left them.
-  f.UidTable[0] = {0x0D0A00000123, 7, 1, 12, 4};
-  f.UidTable[1] = {0x0D0A00000124, 7, 0, 8, 16};
-  f.DeviceCount = 2;
+  f.Devices.UidTable[0] = {0x0D0A00000123, 7, 1, 12, 4};
+  f.Devices.UidTable[1] = {0x0D0A00000124, 7, 0, 8, 16};
+  f.Devices.DeviceCount = 2;
   f.ComboBox_UID->AddItem("1 UID:0x0D0A00000123 Addr:005 Ch:012 Uni:7");
   f.ComboBox_UID->AddItem("2 UID:0x0D0A00000124 Addr:017 Ch:008 Uni:7");
   program.NewLog();
 
   f.SpeedButton3->UserClick();
-  EXPECT_EQ(f.NodeCount, 0);
+  EXPECT_EQ(f.Nodes.NodeCount, 0);
   EXPECT_EQ(f.TreeView1->Count(), 0u);
   EXPECT_TRUE(f.ComboBox_MAC->Items().empty());
-  EXPECT_EQ(f.NodeTable[1].MacAddress, (std::array<std::uint8_t, 6>{}));
-  EXPECT_EQ(f.NodeTable[1].IpAddress,
+  EXPECT_EQ(f.Nodes.NodeTable[1].MacAddress, (std::array<std::uint8_t, 6>{}));
+  EXPECT_EQ(f.Nodes.NodeTable[1].IpAddress,
             (std::array<std::uint8_t, 4>{192, 168, 1, 21}));  // only the MAC is wiped
-  EXPECT_EQ(f.DeviceCount, 0);
+  EXPECT_EQ(f.Devices.DeviceCount, 0);
   EXPECT_TRUE(f.ComboBox_UID->Items().empty());
-  EXPECT_EQ(f.UidTable[0].Uid, 0u);
-  EXPECT_EQ(f.UidTable[1].Uid, 0u);
-  EXPECT_EQ(f.UidTable[1].PortAddress, 7);
-  EXPECT_EQ(f.UidTable[1].Footprint, 8);
-  EXPECT_EQ(f.UidTable[1].StartSlot, 16);
+  EXPECT_EQ(f.Devices.UidTable[0].Uid, 0u);
+  EXPECT_EQ(f.Devices.UidTable[1].Uid, 0u);
+  EXPECT_EQ(f.Devices.UidTable[1].PortAddress, 7);
+  EXPECT_EQ(f.Devices.UidTable[1].Footprint, 8);
+  EXPECT_EQ(f.Devices.UidTable[1].StartSlot, 16);
   EXPECT_TRUE(program.NewLog().empty());
   EXPECT_TRUE(program.Endpoint().Take().empty());
 
   Reply(NodeWithMac(0x02, {192, 168, 1, 21}), "192.168.1.21");
-  ASSERT_EQ(f.NodeCount, 1);
+  ASSERT_EQ(f.Nodes.NodeCount, 1);
   EXPECT_EQ(f.TreeView1->ItemText(0), "0[192.168.1.21]Node oneMAC:00:1A:2B:3C:4D:02:");
   EXPECT_EQ(f.ComboBox_MAC->Items(), Lines{"No.1-00:1A:2B:3C:4D:02:"});
 }
@@ -242,7 +243,7 @@ TEST_F(NodeDiscovery, AFullTableStoresNoFurtherNodeAndSaysSoOncePerReply) {
     n.ip = {10, 0, static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)};
     Reply(n);
   }
-  ASSERT_EQ(f.NodeCount, 256);
+  ASSERT_EQ(f.Nodes.NodeCount, 256);
   EXPECT_EQ(f.ComboBox_MAC->Items().back(), "No.256-02:00:00:00:00:FF:");
   program.NewLog();
 
@@ -256,7 +257,7 @@ TEST_F(NodeDiscovery, AFullTableStoresNoFurtherNodeAndSaysSoOncePerReply) {
       "Node table full (256 nodes), not stored: IP:10.0.1.0 MAC:02:00:00:00:01:00:",
   };
   EXPECT_EQ(program.NewLog(), (Lines{full[0], full[1], full[0], full[1]}));
-  EXPECT_EQ(f.NodeCount, 256);
+  EXPECT_EQ(f.Nodes.NodeCount, 256);
   EXPECT_EQ(f.TreeView1->Count(), 256u);
   EXPECT_EQ(f.ComboBox_MAC->Items().size(), 256u);
 
@@ -265,7 +266,7 @@ TEST_F(NodeDiscovery, AFullTableStoresNoFurtherNodeAndSaysSoOncePerReply) {
   last.mac = {0x02, 0x00, 0x00, 0x00, 0x00, 0xFF};
   last.ip = {10, 9, 9, 9};
   Reply(last, "10.9.9.9");
-  EXPECT_EQ(f.NodeTable[255].IpAddress, (std::array<std::uint8_t, 4>{10, 9, 9, 9}));
+  EXPECT_EQ(f.Nodes.NodeTable[255].IpAddress, (std::array<std::uint8_t, 4>{10, 9, 9, 9}));
   EXPECT_EQ(f.TreeView1->ItemText(255), "255[10.9.9.9]Node oneMAC:02:00:00:00:00:FF:");
 }
 
@@ -276,7 +277,7 @@ TEST_F(NodeDiscovery, ANewNodeIsNotHalfAddedWhenThePageHoldsAUniverseThatIsNotAN
   n.bind_index = 2;  // leaves the page as it is
   Reply(n);
   EXPECT_EQ(program.TakeErrors(), Lines{"'0abc' is not a valid integer value"});
-  EXPECT_EQ(f.NodeCount, 0);
+  EXPECT_EQ(f.Nodes.NodeCount, 0);
   EXPECT_EQ(f.TreeView1->Count(), 0u);
   EXPECT_TRUE(f.ComboBox_MAC->Items().empty());
 }
@@ -286,8 +287,8 @@ TEST_F(NodeDiscovery, AReplyThatStopsShortReadsZeroForTheFieldsItLacks) {
   auto truncated = ArtPollReply(NodeWithMac(0x77, {192, 168, 1, 50}));
   truncated.resize(100);  // ends inside the long name: no ports, MAC or BindIndex
   program.Receive(truncated, "192.168.1.50");
-  ASSERT_EQ(f.NodeCount, 2);
-  EXPECT_EQ(f.NodeTable[1].MacAddress, (std::array<std::uint8_t, 6>{}));
+  ASSERT_EQ(f.Nodes.NodeCount, 2);
+  EXPECT_EQ(f.Nodes.NodeTable[1].MacAddress, (std::array<std::uint8_t, 6>{}));
   EXPECT_EQ(f.TreeView1->ItemText(1), "1[192.168.1.50]Node oneMAC:00:00:00:00:00:00:");
 }
 

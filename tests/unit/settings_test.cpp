@@ -31,7 +31,7 @@ TEST(Settings, StoredInterfaceIndexIsUsedWhenInRangeAndOtherwiseTheFirstEntry) {
     TestProgram program(TwoInterfacesWithConfig(c.config));
     EXPECT_EQ(program.Form1().ComboBox_IP->ItemIndex(), c.selected);
     EXPECT_EQ(program.Form1().ComboBoxSend->ItemIndex(), c.selected);
-    EXPECT_EQ(program.Form1().SelectedInterfaceIndex, c.selected);
+    EXPECT_EQ(program.Form1().Settings.SelectedInterfaceIndex, c.selected);
     // The correction of an index out of range is not written back.
     EXPECT_EQ(program.ExeDir().Read("config.cfg"), c.config);
   }
@@ -65,14 +65,14 @@ TEST(Settings, FailedWriteIsShownAndTheNewChoiceStillTakesEffect) {
   const auto errors = program.TakeErrors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0], "Unable to write to " + (program.ExeDir().Path() / "config.cfg").string());
-  EXPECT_EQ(program.Form1().SelectedInterfaceIndex, 1);
+  EXPECT_EQ(program.Form1().Settings.SelectedInterfaceIndex, 1);
   EXPECT_EQ(program.Form1().ComboBoxSend->Text(), "2.255.255.255");
 }
 
 TEST(Settings, LanguageCodeReadsAsChineseWhenTheKeyIsMissing) {
   TestProgram program(TwoInterfacesWithConfig("[General]\nIP=0\n"));
   EXPECT_EQ(program.Form1().ReadLanguageCode(), "CHS");
-  program.Form1().LanguageCode = "ENU";
+  program.Form1().Settings.LanguageCode = "ENU";
   program.Form1().WriteLanguageCode();
   EXPECT_EQ(program.ExeDir().Read("config.cfg"), "[General]\r\nIP=0\r\n[Form1]\r\nLanguage=ENU\r\n");
   EXPECT_EQ(program.Form1().ReadLanguageCode(), "ENU");

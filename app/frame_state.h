@@ -1,0 +1,32 @@
+// The frame's own state: the periodic timer, the two column ratios the resize rule keeps, and the
+// tick's count toward the next network-upgrade step.
+#pragma once
+
+#include <cstdint>
+
+namespace lumivane {
+
+// NetIapState while no network upgrade works: the tick then leaves the "IAP" page alone.
+inline constexpr std::uint8_t kNetIapIdle = 4;
+// SerialJob while no serial job runs.
+inline constexpr std::uint8_t kNoSerialJob = 0;
+// The ticks between two network-upgrade steps are this many times the speed index plus one.
+inline constexpr std::uint32_t kTicksPerSpeedStep = 3;
+
+struct FrameState {
+  std::uint32_t TimerId = 0;  // 0 while no periodic timer runs
+  float GridColumnRatio = 0;
+  float SceneColumnRatio = 0;
+  std::uint32_t TickCounter = 0;
+
+  // The tick reads these; each moves into its own subsystem's state when that subsystem is built.
+  std::uint8_t PlaybackRunning = 0;
+  std::uint8_t NetIapState = 0;
+  std::uint8_t SerialJob = kNoSerialJob;
+  std::int32_t DeviceInfoPasses = 0;
+  std::uint32_t InfoPollIndex = 0;
+  std::int32_t IdentifyPasses = 0;
+  std::uint32_t IdentifySweepIndex = 0;
+};
+
+}  // namespace lumivane

@@ -1,0 +1,16 @@
+// The two settings kept between runs in config.cfg beside the executable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace lumivane {
+
+inline constexpr const char* kDefaultLanguageCode = "CHS";
+
+struct SettingsState {
+  std::int32_t SelectedInterfaceIndex = 0;
+  std::string LanguageCode = kDefaultLanguageCode;
+};
+
+}  // namespace lumivane
