@@ -1,13 +1,13 @@
 #include "vcl/inifiles.h"
 
-#include <unistd.h>
 #include <cctype>
 #include <fstream>
 #include <optional>
-#include <sstream>
+#include <span>
 #include <system_error>
 #include <vector>
 
+#include "platform/atomic_file.h"
 #include "vcl/sysutils.h"
 
 namespace vcl {
@@ -130,28 +130,13 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
     }
   }
 
-  std::ostringstream text;
-  for (const auto& line : lines) text << line << "\r\n";
-
-  const auto failed = [this] { return EIniFileException("Unable to write to " + path_.string()); };
-  std::filesystem::path temp = path_;
-  temp += ".tmp-" + std::to_string(::getpid());
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) throw failed();
-    out << text.str();
-    out.flush();
-    if (!out) {
-      std::error_code ignored;
-      std::filesystem::remove(temp, ignored);
-      throw failed();
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temp, path_, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
-    throw failed();
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  try {
+    platform::WriteFileAtomically(path_,
+                                  std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+  } catch (const std::system_error& failure) {
+    throw EIniFileException("Unable to write to " + path_.string() + ": " + failure.code().message());
   }
 }
 

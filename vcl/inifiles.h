@@ -21,8 +21,10 @@ class TIniFile {
   bool SectionExists(std::string_view section) const;
 
   // Replaces the key's value in place, or adds the key at the end of its section, or appends the section;
-  // other lines stay as they were. The file is replaced whole only once the new text is on disk, so a
-  // failed write leaves the old file intact. Throws EIniFileException "Unable to write to <path>".
+  // other lines stay as they were. The file is replaced whole only once the new text is on disk
+  // (platform::WriteFileAtomically), so a failed write or a kill leaves the old file intact; a symbolic
+  // link is written through. Throws EIniFileException "Unable to write to <path>: <the system's reason>",
+  // also for a read-only file.
   void WriteString(std::string_view section, std::string_view key, std::string_view value) const;
   void WriteInteger(std::string_view section, std::string_view key, std::int32_t value) const;
 

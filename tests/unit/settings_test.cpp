@@ -1,6 +1,12 @@
 // config.cfg: which interface was chosen, read at start and written on each choice.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "tests/support/test_program.h"
 
 namespace {
@@ -57,16 +63,48 @@ TEST(Settings, FirstChoiceOnAFreshInstallationCreatesTheFile) {
   EXPECT_EQ(program.ExeDir().Read("config.cfg"), "[General]\r\nIP=1\r\n");
 }
 
-TEST(Settings, FailedWriteIsShownAndTheNewChoiceStillTakesEffect) {
+TEST(Settings, FailedWriteIsShownWithItsReasonKeepsTheFileAndTheNewChoiceStillTakesEffect) {
+  struct Case {
+    const char* what;
+    std::function<void(const std::filesystem::path&)> make;
+    const char* reason;
+  };
+  const std::vector<Case> cases{
+      {"a folder where config.cfg should be",
+       [](const std::filesystem::path& file) { std::filesystem::create_directories(file / "x"); },
+       "Is a directory"},
+      {"a read-only config.cfg",
+       [](const std::filesystem::path& file) {
+         std::ofstream(file) << "[General]\r\nIP=0\r\n";
+         std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+       },
+       "Permission denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram program(TwoInterfacesWithConfig(std::nullopt));
+    const auto file = program.ExeDir().Path() / "config.cfg";
+    c.make(file);
+    program.Form1().ComboBox_IP->UserSelect(1);
+    const auto errors = program.TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0], "Unable to write to " + file.string() + ": " + c.reason);
+    EXPECT_EQ(program.Form1().Settings.SelectedInterfaceIndex, 1);
+    EXPECT_EQ(program.Form1().ComboBoxSend->Text(), "2.255.255.255");
+    if (std::filesystem::is_regular_file(file)) {
+      EXPECT_EQ(program.ExeDir().Read("config.cfg"), "[General]\r\nIP=0\r\n");
+    }
+  }
+}
+
+TEST(Settings, ASymbolicallyLinkedConfigIsWrittenThroughAndStaysALink) {
   TestProgram program(TwoInterfacesWithConfig(std::nullopt));
-  // A folder where config.cfg should be makes every write fail.
-  std::filesystem::create_directories(program.ExeDir().Path() / "config.cfg" / "x");
+  program.ExeDir().Write("kept-elsewhere.cfg", "[General]\r\nIP=0\r\n");
+  std::filesystem::create_symlink("kept-elsewhere.cfg", program.ExeDir().Path() / "config.cfg");
   program.Form1().ComboBox_IP->UserSelect(1);
-  const auto errors = program.TakeErrors();
-  ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0], "Unable to write to " + (program.ExeDir().Path() / "config.cfg").string());
-  EXPECT_EQ(program.Form1().Settings.SelectedInterfaceIndex, 1);
-  EXPECT_EQ(program.Form1().ComboBoxSend->Text(), "2.255.255.255");
+  EXPECT_TRUE(program.TakeErrors().empty());
+  EXPECT_TRUE(std::filesystem::is_symlink(program.ExeDir().Path() / "config.cfg"));
+  EXPECT_EQ(program.ExeDir().Read("kept-elsewhere.cfg"), "[General]\r\nIP=1\r\n");
 }
 
 TEST(Settings, LanguageCodeReadsAsChineseWhenTheKeyIsMissing) {

@@ -59,7 +59,7 @@ TEST(IniFile, FailedWriteRaisesTheLibrarysMessage) {
     vcl::TIniFile(path).WriteInteger("General", "IP", 5);
     ADD_FAILURE() << "no error raised";
   } catch (const vcl::EIniFileException& e) {
-    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path);
+    EXPECT_EQ(std::string(e.what()), "Unable to write to " + path + ": No such file or directory");
   }
 }
 
