@@ -5,6 +5,7 @@
 # (192.0.2.2, outputs on universes 0..3) prints every frame it takes.
 #
 # Usage: dmx_output_e2e.sh PATH/TO/lumivane-headless PATH/TO/lumivane-nodesim
+# e2e: counts packets per second (runs alone)
 set -euo pipefail
 source "$(dirname "$(readlink -f "$0")")/lib.sh"
 e2e_init "$0" "$@"

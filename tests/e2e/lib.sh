@@ -187,7 +187,7 @@ sim_lines() { wc -l <"$e2e_work/$1.out"; }
 sim_lines_from() { tail -n "+$2" "$e2e_work/$1.out"; }
 
 # Waits until simulator $1 has printed nothing new for a moment (datagrams still in flight land), for
-# at most 5 s.
+# at most 5 s; a simulator still printing after that fails the scenario.
 sim_settle() {
   local before after i
   before=$(sim_lines "$1")
@@ -197,7 +197,7 @@ sim_settle() {
     [[ $after == "$before" ]] && return 0
     before=$after
   done
-  return 0
+  fail "the simulator $1 never settled: still printing after 5 s"
 }
 
 # Stops simulator $1; it must exit 0 with its "stopped" line last.

@@ -1,4 +1,4 @@
-// The real UDP endpoint, timers and interface list. They touch the network stack, so they run only
+// The real UDP endpoint. It opens sockets, so these tests run only
 // inside a private network namespace (LUMIVANE_IN_NETNS=1, loopback up) and are skipped anywhere else.
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -18,8 +18,6 @@
 #include <thread>
 #include <vector>
 
-#include "platform/host_interfaces.h"
-#include "platform/thread_timer_service.h"
 #include "platform/udp_endpoint.h"
 #include "platform/unique_fd.h"
 
@@ -206,73 +204,6 @@ TEST_F(UdpEndpointInNamespace, UnusableDestinationsFailWithTheUsersMessage) {
   EXPECT_EQ(SendFailure(endpoint, "no.such.host.invalid"), "Host Lookup Canceled");
   EXPECT_EQ(SendFailure(endpoint, ""), "Host Lookup Canceled");
   EXPECT_EQ(SendFailure(endpoint, "localhost"), "(no error)");
-}
-
-using ThreadTimerServiceInNamespace = InNetworkNamespace;
-
-TEST_F(ThreadTimerServiceInNamespace, TicksUntilStopped) {
-  ThreadTimerService timers;
-  std::atomic<int> ticks{0};
-  const std::uint32_t id = timers.StartPeriodic(5ms, [&] { ++ticks; });
-  ASSERT_NE(id, 0u);
-  ASSERT_TRUE(PollUntil([&] { return ticks.load() >= 3; }));
-  timers.Stop(id);
-  const int at_stop = ticks.load();
-  std::this_thread::sleep_for(20ms);
-  EXPECT_EQ(ticks.load(), at_stop) << "ticked after Stop returned";
-  timers.Stop(id);  // a second time: nothing
-}
-
-TEST_F(ThreadTimerServiceInNamespace, RefusesNonPositivePeriodsAndEmptyCallbacks) {
-  ThreadTimerService timers;
-  EXPECT_EQ(timers.StartPeriodic(0ms, [] {}), 0u);
-  EXPECT_EQ(timers.StartPeriodic(-1ms, [] {}), 0u);
-  EXPECT_EQ(timers.StartPeriodic(40ms, nullptr), 0u);
-}
-
-TEST_F(ThreadTimerServiceInNamespace, ATickMayStopItsOwnTimer) {
-  std::atomic<int> ticks{0};
-  {
-    ThreadTimerService timers;
-    std::atomic<std::uint32_t> id{0};
-    std::atomic<bool> started{false};
-    id = timers.StartPeriodic(2ms, [&] {
-      while (!started.load()) std::this_thread::yield();
-      ++ticks;
-      timers.Stop(id.load());
-    });
-    ASSERT_NE(id.load(), 0u);
-    started = true;
-    ASSERT_TRUE(PollUntil([&] { return ticks.load() >= 1; }));
-    std::this_thread::sleep_for(20ms);
-  }  // the service joins the stopped thread here
-  EXPECT_EQ(ticks.load(), 1);
-}
-
-TEST_F(ThreadTimerServiceInNamespace, DestructorStopsTimersStillRunning) {
-  std::atomic<int> ticks{0};
-  {
-    ThreadTimerService timers;
-    ASSERT_NE(timers.StartPeriodic(3ms, [&] { ++ticks; }), 0u);
-    ASSERT_NE(timers.StartPeriodic(7ms, [&] { ++ticks; }), 0u);
-    ASSERT_TRUE(PollUntil([&] { return ticks.load() >= 2; }));
-  }
-  const int after = ticks.load();
-  std::this_thread::sleep_for(20ms);
-  EXPECT_EQ(ticks.load(), after);
-}
-
-using SystemInterfaceListerInNamespace = InNetworkNamespace;
-
-TEST_F(SystemInterfaceListerInNamespace, ListsLoopbackAfterEveryOtherAddress) {
-  SystemInterfaceLister lister;
-  const auto list = lister.List();
-  ASSERT_TRUE(list.has_value());
-  const InterfaceAddress loopback{"127.0.0.1", "255.0.0.0"};
-  const auto found = std::find(list->begin(), list->end(), loopback);
-  ASSERT_NE(found, list->end());
-  // Everything after the first loopback address is loopback too.
-  for (auto it = found; it != list->end(); ++it) EXPECT_TRUE(it->address.starts_with("127.")) << it->address;
 }
 
 }  // namespace

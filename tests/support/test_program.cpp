@@ -36,6 +36,11 @@ std::string TempDir::Read(const std::string& name) const {
   return text.str();
 }
 
+void TypeOver(vcl::TEdit& edit, const std::string& text) {
+  edit.SetSelection(0, edit.Text().size());
+  for (const char c : text) edit.UserKeyPress(static_cast<char32_t>(c));
+}
+
 std::string TinyBitmap() {
   const unsigned char bytes[] = {
       'B',  'M',                       // file type

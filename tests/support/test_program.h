@@ -96,6 +96,10 @@ class TestProgram {
   std::size_t log_seen_ = 0;
 };
 
+// Replaces the edit's whole text key by key, as a user does after selecting all of it: each key goes
+// through the edit's key filter and change handler.
+void TypeOver(vcl::TEdit& edit, const std::string& text);
+
 // A minimal valid Windows bitmap (2 x 2 pixels, 24 bits), for the pictures.
 std::string TinyBitmap();
 

@@ -5,6 +5,7 @@
 
 #include "artnet/packet_id.h"
 #include "tests/support/test_program.h"
+#include "tests/unit/artnet_golden_packets.h"
 
 namespace {
 
@@ -12,27 +13,7 @@ using lumivane::artnet::OpCode;
 using lumivane::testing::BytesMatch;
 using lumivane::testing::TestProgram;
 
-std::vector<std::uint8_t> Header(std::uint8_t op_lo, std::uint8_t op_hi, std::size_t size) {
-  std::vector<std::uint8_t> b(size, 0);
-  const char id[] = "Art-Net";
-  for (int i = 0; i < 8; ++i) b[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(id[i]);
-  b[8] = op_lo;
-  b[9] = op_hi;
-  b[11] = 14;
-  return b;
-}
-
-// An ArtPollReply of the full Art-Net size from 192.168.1.20, long name "Node one", MAC 00 1A 2B 3C 4D 5E.
-std::vector<std::uint8_t> PollReply() {
-  auto b = Header(0x00, 0x21, 239);
-  b[10] = 192, b[11] = 168, b[12] = 1, b[13] = 20;  // IP address
-  const char name[] = "Node one";
-  for (int i = 0; name[i] != 0; ++i) b[44 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(name[i]);
-  const std::uint8_t mac[] = {0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E};
-  for (int i = 0; i < 6; ++i) b[201 + static_cast<std::size_t>(i)] = mac[i];
-  b[211] = 1;  // BindIndex
-  return b;
-}
+std::vector<std::uint8_t> PollReply() { return lumivane::golden::ArtPollReply({}); }
 
 TEST(ClassifyPacketId, RecognisesArtNetAndMadrixByAllEightBytes) {
   struct Case {
@@ -68,7 +49,6 @@ TEST(BeginTxPacket, WritesTheHeaderAndZeroesOnlyThePacketsOwnBytes) {
 TEST(SendTxPacket, SendsExactlyTheFirstNBytesAfterALongerPacket) {
   TestProgram program;
   auto& f = program.Form1();
-  program.Endpoint().Take();  // the patch window's start-up packets
   f.BeginTxPacket(OpCode::Dmx, 530);
   f.SendTxPacket("192.168.1.255", 530);
   f.BeginTxPacket(OpCode::Poll, 18);
@@ -130,13 +110,16 @@ TEST(Dispatch, PacketsThatAreNotArtNetOrHaveNoHandlerAreDroppedSilently) {
   for (int i = 0; i < 7; ++i) madrix[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(madrix_id[i]);
   auto bad_terminator = PollReply();
   bad_terminator[7] = '!';
-  auto poll = Header(0x00, 0x20, 18);  // our own broadcast ArtPoll, heard back
-  auto unknown = Header(0x34, 0x12, 64);
+  const auto& poll = lumivane::golden::kArtPoll;  // our own broadcast ArtPoll, heard back
+  std::vector<std::uint8_t> unknown(64, 0);       // Art-Net, but an OpCode nothing handles
+  std::copy(poll.begin(), poll.begin() + 12, unknown.begin());
+  unknown[8] = 0x34, unknown[9] = 0x12;
   auto old_version = PollReply();
   old_version[11] = 0;  // ProtVerLo is not examined
 
   program.NewLog();
-  for (const auto* datagram : {&madrix, &bad_terminator, &poll, &unknown})
+  for (const std::vector<std::uint8_t>* datagram :
+       std::initializer_list<const std::vector<std::uint8_t>*>{&madrix, &bad_terminator, &poll, &unknown})
     program.Receive(*datagram, "192.168.1.20");
   EXPECT_TRUE(program.NewLog().empty());
   program.Receive(old_version, "192.168.1.20");

@@ -20,18 +20,13 @@ using lumivane::golden::kDark;
 using lumivane::testing::BytesMatch;
 using lumivane::testing::FakeEndpoint;
 using lumivane::testing::TestProgram;
+using lumivane::testing::TypeOver;
 using lumivane::testing::TestProgramOptions;
 using vcl::TUDBtnType;
 using Levels = std::array<std::uint8_t, 512>;
 
 // The patch window's start-up sends sequence numbers 0..11, so the first packet of a test carries 12.
 constexpr std::uint8_t kFirstSequence = 12;
-
-// Replaces the edit's whole text key by key, as a user does after selecting it.
-void TypeOver(vcl::TEdit& edit, const std::string& text) {
-  edit.SetSelection(0, edit.Text().size());
-  for (const char c : text) edit.UserKeyPress(static_cast<char32_t>(c));
-}
 
 Levels LevelsWith(std::initializer_list<std::pair<std::size_t, std::uint8_t>> lit) {
   Levels levels{};

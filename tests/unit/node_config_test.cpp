@@ -24,13 +24,9 @@ using lumivane::golden::kArtIpProgWriteStatic;
 using lumivane::golden::kArtPoll;
 using lumivane::golden::PollReplyFields;
 using lumivane::testing::TestProgram;
+using lumivane::testing::TypeOver;
 using vcl::TUDBtnType;
 using Lines = std::vector<std::string>;
-
-void TypeOver(vcl::TEdit& edit, const std::string& text) {
-  edit.UserClick();  // selects the whole text
-  for (const char c : text) edit.UserKeyPress(static_cast<char32_t>(c));
-}
 
 // One node known at 192.168.1.20 whose reply put 291, 292, 293, 303 on the page.
 class NodeConfig : public ::testing::Test {
