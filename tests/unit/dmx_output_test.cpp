@@ -20,8 +20,8 @@ using lumivane::golden::kDark;
 using lumivane::testing::BytesMatch;
 using lumivane::testing::FakeEndpoint;
 using lumivane::testing::TestProgram;
-using lumivane::testing::TypeOver;
 using lumivane::testing::TestProgramOptions;
+using lumivane::testing::TypeOver;
 using vcl::TUDBtnType;
 using Levels = std::array<std::uint8_t, 512>;
 
