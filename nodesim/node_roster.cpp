@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "nodesim/fixture_roster.h"
 #include "nodesim/mac_address.h"
 
 namespace nodesim {
@@ -70,6 +71,12 @@ Roster BuildRoster(const Options& options) {
                    std::to_string(options.node_count);
     return roster;
   }
+  FixtureRoster fixtures = BuildFixtureRoster(options);
+  if (!fixtures.error.empty()) {
+    roster.error = fixtures.error;
+    return roster;
+  }
+  roster.fixtures = std::move(fixtures.per_node);
   roster.broadcast_addresses.push_back(broadcast);
   if (options.limited_broadcast && broadcast != kLimitedBroadcast) {
     roster.broadcast_addresses.push_back(kLimitedBroadcast);

@@ -9,6 +9,7 @@
 #include "nodesim/ipv4_address.h"
 #include "nodesim/node_settings.h"
 #include "nodesim/options.h"
+#include "nodesim/rdm_fixture.h"
 
 namespace nodesim {
 
@@ -16,7 +17,8 @@ struct Roster {
   std::vector<NodeSettings> nodes;  // node k at index k - 1
   std::vector<Fault> faults;        // index for index with nodes
   std::vector<Ipv4Address> broadcast_addresses;
-  std::string error;  // empty when the nodes can be set up
+  std::vector<std::vector<RdmFixture>> fixtures;  // on each node's fixture output, index for index
+  std::string error;                              // empty when the nodes can be set up
 };
 
 Roster BuildRoster(const Options& options);

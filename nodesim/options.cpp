@@ -28,7 +28,7 @@ using Setter = std::function<std::string(Options&, std::string_view)>;
 struct OptionEntry {
   std::string_view name;
   std::string_view value_name;  // empty: the option takes no value
-  std::string_view help;
+  std::string help;
   Setter set;
 };
 
@@ -119,6 +119,51 @@ std::string SetPattern(Options& options, std::string_view text) {
   return {};
 }
 
+// Enough fixtures to fill the tool's device table of 512 and go past it.
+constexpr unsigned kMaxFixtures = 600;
+
+std::string SetNodeFixtures(Options& options, std::string_view text) {
+  const std::size_t equals = text.find('=');
+  const auto node = ParseNumber(text.substr(0, equals), 1, kMaxNodes);
+  const auto count =
+      equals == std::string_view::npos ? std::nullopt : ParseNumber(text.substr(equals + 1), 0, kMaxFixtures);
+  if (!node || !count) return "expects NODE=COUNT, e.g. 2=5";
+  options.node_fixtures.push_back({static_cast<unsigned>(*node), static_cast<unsigned>(*count)});
+  return {};
+}
+
+std::string SetFixturePort(Options& options, std::string_view text) {
+  if (text.size() != 1 || text[0] < 'A' || text[0] > 'D') return "expects A, B, C or D";
+  options.fixture_port = static_cast<std::size_t>(text[0] - 'A');
+  return {};
+}
+
+std::string SetPersonalities(Options& options, std::string_view text) {
+  std::vector<std::uint16_t> slots;
+  while (true) {
+    const std::size_t comma = text.find(',');
+    const auto value = ParseNumber(text.substr(0, comma), 1, artnet::dmx::kMaxSlots);
+    if (!value) return "expects footprints from 1 to 512 separated by commas, e.g. 12,16,4";
+    slots.push_back(static_cast<std::uint16_t>(*value));
+    if (comma == std::string_view::npos) break;
+    text = text.substr(comma + 1);
+  }
+  if (slots.size() > 255) return "takes at most 255 personalities";
+  options.personalities = std::move(slots);
+  return {};
+}
+
+std::string SetFixtureFault(Options& options, std::string_view text) {
+  const std::size_t equals = text.find('=');
+  if (equals == std::string_view::npos) return "expects FIXTURE=FAULT, e.g. 3=nack";
+  const auto fixture = ParseNumber(text.substr(0, equals), 1, kMaxFixtures);
+  const auto fault = ParseFixtureFault(text.substr(equals + 1));
+  if (!fixture) return "expects a fixture number from 1 to " + std::to_string(kMaxFixtures) + " before '='";
+  if (!fault) return "names no fixture fault: " + std::string(text.substr(equals + 1));
+  options.fixture_faults.push_back({static_cast<unsigned>(*fixture), *fault});
+  return {};
+}
+
 std::string SetHelp(Options& options, std::string_view) {
   options.help = true;
   return {};
@@ -178,6 +223,20 @@ const std::vector<OptionEntry>& OptionTable() {
        Flag(&Options::dmx_every_frame)},
       {"--dmx-summary", "FRAMES", "a line per output every FRAMES frames without change (default 250)",
        Number(&Options::dmx_summary_frames, 1, UINT32_MAX)},
+      {"--fixtures", "N", "RDM fixtures on one output of every node, 0..600 in all (default 0)",
+       Number(&Options::fixtures_per_node, 0, kMaxFixtures)},
+      {"--node-fixtures", "K=N", "node K gets N fixtures instead; repeat for more nodes", SetNodeFixtures},
+      {"--fixture-port", "A..D", "the output the fixtures sit on (default A)", SetFixturePort},
+      {"--personalities", "LIST",
+       "footprint of each personality every fixture offers, e.g. 12,16,4 (the default); "
+       "personality 1 is current",
+       SetPersonalities},
+      {"--fixture-fault", "K=NAME",
+       "fixture K (counted over the nodes in order) misbehaves: " + FixtureFaultNames() +
+           " (takes fixture 1's UID)",
+       SetFixtureFault},
+      {"--rdm-late-ms", "MS", "how late a fixture with fault late answers (default 100)",
+       Number(&Options::rdm_late_ms, 0, kMaxDelayMs)},
       {"--seed", "N", "seed of the reply delays, for a run that repeats itself",
        OptionalNumber(&Options::seed, 0, UINT32_MAX)},
       {"--quiet", "", "print only the changes applied, ready and errors", Level(Verbosity::kQuiet)},

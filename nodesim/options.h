@@ -11,12 +11,23 @@
 #include "nodesim/dmx_source.h"
 #include "nodesim/fault.h"
 #include "nodesim/ipv4_address.h"
+#include "nodesim/rdm_fixture.h"
 
 namespace nodesim {
 
 struct FaultAssignment {
   unsigned node;  // 1..node_count
   Fault fault;
+};
+
+struct NodeFixtureCount {
+  unsigned node;  // 1..node_count
+  unsigned count;
+};
+
+struct FixtureFaultAssignment {
+  unsigned fixture;  // 1.., counted over the nodes in order
+  FixtureFault fault;
 };
 
 enum class Verbosity { kQuiet, kNormal, kVerbose };
@@ -46,6 +57,14 @@ struct Options {
 
   bool dmx_every_frame = false;
   unsigned dmx_summary_frames = 250;
+
+  // RDM fixtures on one output of each node.
+  unsigned fixtures_per_node = 0;
+  std::vector<NodeFixtureCount> node_fixtures;  // overrides fixtures_per_node
+  std::size_t fixture_port = 0;                 // 0..3, output A..D
+  std::vector<std::uint16_t> personalities = {12, 16, 4};
+  std::vector<FixtureFaultAssignment> fixture_faults;
+  unsigned rdm_late_ms = 100;
 
   Verbosity verbosity = Verbosity::kNormal;
   std::optional<std::uint32_t> seed;

@@ -31,11 +31,13 @@ SimNode::SimNode(unsigned number, const NodeSettings& settings, Fault fault, Rep
       random_(seed) {}
 
 std::span<const SimNode::OpHandler> SimNode::Handlers() {
-  static constexpr std::array<OpHandler, 4> kHandlers{{
+  static constexpr std::array<OpHandler, 6> kHandlers{{
       {artnet::OpCode::kPoll, &SimNode::OnPoll},
       {artnet::OpCode::kAddress, &SimNode::OnAddress},
       {artnet::OpCode::kIpProg, &SimNode::OnIpProg},
       {artnet::OpCode::kDmx, &SimNode::OnDmx},
+      {artnet::OpCode::kTodControl, &SimNode::OnTodControl},
+      {artnet::OpCode::kRdm, &SimNode::OnRdm},
   }};
   return kHandlers;
 }

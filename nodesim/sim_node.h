@@ -16,6 +16,7 @@
 #include "nodesim/fault.h"
 #include "nodesim/ipv4_address.h"
 #include "nodesim/node_settings.h"
+#include "nodesim/rdm_fixture.h"
 
 namespace nodesim {
 
@@ -68,6 +69,11 @@ class SimNode {
   const NodeSettings& Settings() const { return settings_; }
   const NodeSettings& Defaults() const { return defaults_; }
   const DmxPort& Output(std::size_t port) const { return outputs_.at(port); }
+  // The RDM fixtures on output `port`'s DMX line, in the order the node's table lists them.
+  void AttachFixtures(std::size_t port, std::vector<RdmFixture> fixtures) {
+    fixtures_.at(port) = std::move(fixtures);
+  }
+  const std::vector<RdmFixture>& Fixtures(std::size_t port) const { return fixtures_.at(port); }
   // "node 2 127.0.0.3", with the address the node has now.
   std::string Label() const;
 
@@ -84,6 +90,8 @@ class SimNode {
   void OnAddress(const Received& datagram, Reaction& reaction);
   void OnIpProg(const Received& datagram, Reaction& reaction);
   void OnDmx(const Received& datagram, Reaction& reaction);
+  void OnTodControl(const Received& datagram, Reaction& reaction);
+  void OnRdm(const Received& datagram, Reaction& reaction);
 
   // The reply as the node's fault lets it go out; returns how the packet line ends ("-> ArtPollReply").
   std::string Answer(std::string_view name, std::vector<std::uint8_t> bytes, Ipv4Address to,
@@ -99,6 +107,7 @@ class SimNode {
   Fault fault_;
   ReplyTiming timing_;
   std::array<DmxPort, artnet::kPortCount> outputs_;
+  std::array<std::vector<RdmFixture>, artnet::kPortCount> fixtures_;
   unsigned poll_replies_ = 0;
   std::mt19937 random_;
 };

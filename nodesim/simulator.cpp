@@ -37,6 +37,8 @@ Simulator::Simulator(const Options& options, const Roster& roster, UniqueFd stop
                       {},
                       settings.ip,
                       settings.mask});
+    if (i < roster.fixtures.size())
+      links_.back().node.AttachFixtures(options.fixture_port, roster.fixtures[i]);
   }
 }
 

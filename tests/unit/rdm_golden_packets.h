@@ -1,0 +1,111 @@
+// RDM packets as they must appear on the wire, written out from Art-Net and E1.20: ArtTodControl,
+// ArtTodData with the nodes' trailer, ArtRdm requests and responses. Check values and checksums are
+// literal, worked out by hand; nothing here comes from the program's own constants or code.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace lumivane::golden {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes Join(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+inline const Bytes kTodMarkerBytes = {'L', 'U', 'M', 'I', 'V', 'A', 'N', 'E', '-', 'T', 'O', 'D'};
+
+// 24-byte ArtTodControl with AtcNone.
+inline Bytes ArtTodControl(std::uint8_t net, std::uint8_t address) {
+  return {
+      'A',     'r',  't', '-', 'N', 'e', 't', 0,     // ID
+      0x00,    0x82,                                 // OpCode 0x8200, low byte first
+      0x00,    0x0E,                                 // ProtVer 14
+      0,       0,    0,   0,   0,   0,   0,   0, 0,  // Filler1, Filler2, Spare1..7
+      net,                                           // Net
+      0x00,                                          // Command: AtcNone
+      address,                                       // Address
+  };
+}
+
+// ArtTodData for output A with the given UIDs (six bytes each), then the check value and the marker.
+inline Bytes TodData(std::uint8_t net, std::uint8_t address, std::uint8_t command_response,
+                     const std::vector<Bytes>& uids, std::uint32_t check_value, std::uint8_t port = 1) {
+  Bytes p = {
+      'A',
+      'r',
+      't',
+      '-',
+      'N',
+      'e',
+      't',
+      0,  // ID
+      0x00,
+      0x81,  // OpCode 0x8100
+      0x00,
+      0x0E,  // ProtVer 14
+      0x01,  // RdmVer
+      port,  // Port
+      0,
+      0,
+      0,
+      0,
+      0,
+      0,                 // Spare1..6
+      0x01,              // BindIndex
+      net,               // Net
+      command_response,  // CommandResponse
+      address,           // Address
+      0x00,
+      static_cast<std::uint8_t>(uids.size()),  // UidTotal
+      0x00,                                    // BlockCount
+      static_cast<std::uint8_t>(uids.size()),  // UidCount
+  };
+  for (const Bytes& uid : uids) p.insert(p.end(), uid.begin(), uid.end());
+  p.push_back(static_cast<std::uint8_t>(check_value >> 24));
+  p.push_back(static_cast<std::uint8_t>(check_value >> 16));
+  p.push_back(static_cast<std::uint8_t>(check_value >> 8));
+  p.push_back(static_cast<std::uint8_t>(check_value));
+  p.insert(p.end(), kTodMarkerBytes.begin(), kTodMarkerBytes.end());
+  return p;
+}
+
+// 0D0A:00000123, :00000124, :00000125; CRC-32/MPEG-2 of their device IDs is CE 00 B3 E2.
+inline const std::vector<Bytes> kThreeUids = {
+    {0x0D, 0x0A, 0x00, 0x00, 0x01, 0x23},
+    {0x0D, 0x0A, 0x00, 0x00, 0x01, 0x24},
+    {0x0D, 0x0A, 0x00, 0x00, 0x01, 0x25},
+};
+inline constexpr std::uint32_t kThreeUidsCheck = 0xCE00B3E2;
+// The first of them alone: 80 7D 8C 9E.
+inline constexpr std::uint32_t kFirstUidCheck = 0x807D8C9E;
+
+// The 24-byte ArtRdm header, then `message` (sub-start code through checksum), zero-filled to 304.
+inline Bytes ArtRdmRequest(std::uint8_t net, std::uint8_t address, const Bytes& message) {
+  Bytes p = {
+      'A',     'r',  't', '-', 'N', 'e', 't', 0,  // ID
+      0x00,    0x83,                              // OpCode 0x8300
+      0x00,    0x0E,                              // ProtVer 14
+      0x01,                                       // RdmVer 1.0
+      0,       0,    0,   0,   0,   0,   0,   0,  // Filler2, Spare1..7
+      net,                                        // Net
+      0x00,                                       // Command: ArProcess
+      address,                                    // Address
+  };
+  p.insert(p.end(), message.begin(), message.end());
+  p.resize(304, 0);
+  return p;
+}
+
+// An ArtRdm response as a node sends it: header, then the message, no padding.
+inline Bytes ArtRdmResponse(const Bytes& message, std::uint8_t net = 0, std::uint8_t address = 0) {
+  Bytes p = {'A',  'r', 't', '-', 'N', 'e', 't', 0, 0x00, 0x83, 0x00, 0x0E,
+             0x01, 0,   0,   0,   0,   0,   0,   0, 0,    net,  0x00, address};
+  p.insert(p.end(), message.begin(), message.end());
+  return p;
+}
+
+}  // namespace lumivane::golden
