@@ -33,6 +33,7 @@ void TForm1::WireHandlers() {
   ComboBox_IP->OnChange = [this] { ComboBox_IPChange(); };
   WireDmxHandlers();
   WireNodeHandlers();
+  WireRdmHandlers();
 }
 
 void TForm1::FormCreate() {
@@ -154,7 +155,7 @@ void TForm1::TimerTick() {
     RunDmxOutputTick();
     return;
   }
-  // The RDM page's sweeps, and nothing on the other pages.
+  if (page == TabSheet2) RunRdmTick();
 }
 
 void TForm1::RunDmxOutputTick() {

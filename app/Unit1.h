@@ -19,6 +19,7 @@
 #include "console/dmx_output.h"
 #include "console/fader_strip.h"
 #include "rdm/device_table.h"
+#include "rdm/rdm_protocol.h"
 #include "vcl/comctrls.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
@@ -245,8 +246,45 @@ class TForm1 : public vcl::TForm {
   void SpeedButton6Click();
   void SpeedButton7Click();
 
-  // ---- device table ----
+  // ---- RDM devices: discovery ----
+  void DiscoverDevices();  // SpeedButton2Click
+  void SendTodControl(std::uint16_t port_address);
+  void HandleTodData(const std::string& from_ip);
+  void FormatUidItem(int index);
   void ClearUidTable();
+
+  // ---- RDM requests and responses (each sender addresses the entry at Devices.RdmTargetIndex) ----
+  void BuildRdmHeader();
+  void SendRdmPacket();
+  void GetDeviceInfo();
+  void GetDeviceLabel();
+  void GetManufacturerLabel();
+  void GetModelDescription();
+  void GetPersonalityDescription(std::uint8_t personality);
+  void SetStartAddress(int address);
+  void SetIdentify(std::uint8_t value);
+  void SetPersonality();
+  void SetDeviceLabel();
+  void HandleRdmReply(const std::string& from_ip);
+  // Selects the personality item with this number, if there is one.
+  void SelectPersonalityItem(std::uint8_t personality);
+  // The entry the RDM page shows: the one selected in ComboBox_UID, else the one at RdmTargetIndex.
+  int PanelDeviceIndex() const;
+
+  // ---- RDM page ----
+  void ComboBox_UIDChange();
+  void SpeedButton8Click();  // Read
+  void SpeedButton9Click();  // Write
+  void BitBtn_IdentifyClick();
+  void Edit_addressChange();
+  void Edit_addressKeyPress(char32_t& key);
+  void Edit_addressClick();
+  void UpDown3Click(vcl::TUDBtnType button);
+  // The RDM page's share of a tick: one step of a DEVICE_INFO pass or of an identify sweep.
+  void RunRdmTick();
+
+  // How many bytes of RxPacket the datagram being handled filled.
+  std::size_t RxPacketLength() const { return rx_bytes_held_; }
 
   const SystemServices& Services() const { return services_; }
   TForm2* Form2 = nullptr;  // the patch window, set once it exists
@@ -282,6 +320,11 @@ class TForm1 : public vcl::TForm {
   void WireDmxHandlers();
   void WireNodeHandlers();
   void WireNodeConfigHandlers();
+  void WireRdmHandlers();
+  // Read, Write and Identify set RdmTargetIndex from the device chosen in ComboBox_UID.
+  void AddressPanelDevice();
+  void SendRdmRequest(rdm::CommandClass command_class, rdm::Pid pid, std::span<const std::uint8_t> data,
+                      const std::string& log_line);
   vcl::TEdit* UniverseEdit(int port) const;
   vcl::TUpDown* UniverseUpDown(int port) const;
 

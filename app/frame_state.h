@@ -23,10 +23,6 @@ struct FrameState {
   std::uint8_t PlaybackRunning = 0;
   std::uint8_t NetIapState = 0;
   std::uint8_t SerialJob = kNoSerialJob;
-  std::int32_t DeviceInfoPasses = 0;
-  std::uint32_t InfoPollIndex = 0;
-  std::int32_t IdentifyPasses = 0;
-  std::uint32_t IdentifySweepIndex = 0;
 };
 
 }  // namespace lumivane

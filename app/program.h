@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string_view>
@@ -31,6 +32,9 @@ struct SystemServices {
   platform::SerialPortLister& serial_ports;
   std::filesystem::path executable_dir;  // config.cfg and the language files lie here
   ProgramOptions options;
+  // Runs the data-received event for each datagram received and not handled yet; what Read needs in the
+  // middle of its sequence. Empty where datagrams come only through Program::DataReceived.
+  std::function<void()> handle_received_datagrams = {};
 };
 
 // The queue slots of the two periodic messages: at most one tick and one datagram drain wait at a time.

@@ -21,9 +21,9 @@ Runtime::Runtime(vcl::FrontEnd& front_end, std::function<void()> on_post,
   endpoint_ = std::make_unique<platform::UdpEndpoint>(artnet::kPort, kDatagramQueueCapacity, [this] {
     application_.Queue().PostOnce(kDatagramSlot, [this] { DeliverOneDatagram(); });
   });
-  program_ =
-      std::make_unique<Program>(SystemServices{application_, *endpoint_, timers_, clock_, interfaces_,
-                                               serial_ports_, std::move(executable_dir), std::move(options)});
+  program_ = std::make_unique<Program>(
+      SystemServices{application_, *endpoint_, timers_, clock_, interfaces_, serial_ports_,
+                     std::move(executable_dir), std::move(options), [this] { DeliverReceivedDatagrams(); }});
 }
 
 Runtime::~Runtime() {
@@ -40,6 +40,15 @@ void Runtime::DeliverOneDatagram() {
     application_.Queue().PostOnce(kDatagramSlot, [this] { DeliverOneDatagram(); });
   }
   if (program_) {
+    const std::string from = platform::DottedQuad(datagram.from_address);
+    program_->DataReceived(std::span<const std::uint8_t>(datagram.bytes).first(datagram.size), from);
+  }
+}
+
+void Runtime::DeliverReceivedDatagrams() {
+  // Bounded by what the queue can hold, so a flood arriving meanwhile cannot keep the caller here.
+  platform::Datagram datagram;
+  for (std::size_t n = 0; n < kDatagramQueueCapacity && program_ && endpoint_->TakeDatagram(datagram); ++n) {
     const std::string from = platform::DottedQuad(datagram.from_address);
     program_->DataReceived(std::span<const std::uint8_t>(datagram.bytes).first(datagram.size), from);
   }

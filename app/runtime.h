@@ -42,6 +42,7 @@ class Runtime {
 
  private:
   void DeliverOneDatagram();
+  void DeliverReceivedDatagrams();
 
   vcl::TApplication application_;
   platform::SteadyClock clock_;

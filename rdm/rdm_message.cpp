@@ -48,6 +48,16 @@ std::uint16_t SendableStartAddress(int address) {
   return static_cast<std::uint16_t>(std::min(address, kHighestStartAddress));
 }
 
+int LeadingDigitsValue(std::string_view text) {
+  constexpr int kBound = 1'000'000;
+  int value = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') break;
+    value = std::min(kBound, value * 10 + (c - '0'));
+  }
+  return value;
+}
+
 std::string DeviceLabelBytes(std::string_view label) {
   const std::string encoded = IsAscii(label) ? std::string(label) : platform::Utf8ToCp936(label);
   std::size_t kept = 0;

@@ -17,6 +17,10 @@ std::uint16_t RdmChecksum(std::span<const std::uint8_t> message);
 // A negative address becomes 1, one above 512 becomes 512; 0 stays 0, as the nodes take it.
 std::uint16_t SendableStartAddress(int address);
 
+// The value of the text's leading decimal digits, 0 when it has none; very long runs stay at a bound
+// far above any address.
+int LeadingDigitsValue(std::string_view text);
+
 // `label` (UTF-8) in code page 936, at most 32 bytes, never ending inside a double-byte character.
 std::string DeviceLabelBytes(std::string_view label);
 

@@ -81,7 +81,8 @@ TestProgram::TestProgram(TestProgramOptions options)
   // Pictures and the show file are opened by bare name in the current folder.
   std::filesystem::current_path(work_dir_.Path());
   program_ = std::make_unique<Program>(SystemServices{application_, endpoint_, timers_, clock_, interfaces_,
-                                                      serial_ports_, exe_dir_.Path(), options.program});
+                                                      serial_ports_, exe_dir_.Path(), options.program,
+                                                      [this] { DeliverQueued(); }});
   start_up_sends_ = endpoint_.Take();
 }
 
@@ -92,6 +93,18 @@ TestProgram::~TestProgram() {
 
 void TestProgram::Receive(std::span<const std::uint8_t> datagram, const std::string& from_ip) {
   application_.Guard([&] { program_->DataReceived(datagram, from_ip); });
+}
+
+void TestProgram::ReceiveLater(std::span<const std::uint8_t> datagram, const std::string& from_ip) {
+  queued_.emplace_back(std::vector<std::uint8_t>(datagram.begin(), datagram.end()), from_ip);
+}
+
+void TestProgram::DeliverQueued() {
+  while (!queued_.empty()) {
+    const auto [bytes, from] = std::move(queued_.front());
+    queued_.pop_front();
+    Receive(bytes, from);
+  }
 }
 
 void TestProgram::Tick() {

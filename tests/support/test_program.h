@@ -2,6 +2,7 @@
 // interface list and a temporary executable folder. Every test gets its own.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -72,6 +73,10 @@ class TestProgram {
 
   // A datagram from a node, through the UDP component's data-received event.
   void Receive(std::span<const std::uint8_t> datagram, const std::string& from_ip);
+  // A datagram that arrives while a handler runs: it waits, as in the endpoint's queue, until the program
+  // asks for the datagrams received (a Read does) or DeliverQueued runs it after the handler.
+  void ReceiveLater(std::span<const std::uint8_t> datagram, const std::string& from_ip);
+  void DeliverQueued();
   // One tick of the 40 ms timer, as the timer thread would post it, run on the user-interface thread.
   void Tick();
   // The log's lines, and those added since the last call.
@@ -93,6 +98,7 @@ class TestProgram {
   FakeEndpoint endpoint_;
   std::unique_ptr<Program> program_;
   std::vector<FakeEndpoint::Sent> start_up_sends_;
+  std::deque<std::pair<std::vector<std::uint8_t>, std::string>> queued_;
   std::size_t log_seen_ = 0;
 };
 

@@ -1,0 +1,250 @@
+// RDM inside ArtRdm: the request every sender builds on the entry at RdmTargetIndex, with its checksum
+// and its three log lines, and the responses, which fill the device table and the RDM page.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include "app/Unit1.h"
+#include "artnet/bytes.h"
+#include "rdm/rdm_message.h"
+#include "rdm/rdm_protocol.h"
+
+namespace lumivane {
+
+namespace art_rdm = rdm::art_rdm;
+using rdm::CommandClass;
+using rdm::Pid;
+
+namespace {
+
+std::size_t ClampedIndex(std::int32_t index) {
+  return index >= 0 && index < static_cast<std::int32_t>(kUidTableSize) ? static_cast<std::size_t>(index) : 0;
+}
+
+std::string PidText(std::uint16_t pid) {
+  std::array<char, 8> text{};
+  std::snprintf(text.data(), text.size(), "%04X", pid);
+  return text.data();
+}
+
+std::uint64_t UidAt(std::span<const std::uint8_t> bytes, std::size_t at) {
+  std::uint64_t uid = 0;
+  for (std::size_t k = 0; k < art_rdm::kUidBytes; ++k) uid = uid << 8 | bytes::Get8(bytes, at + k);
+  return uid;
+}
+
+// What a response says, read once and bounded by the datagram.
+struct RdmReply {
+  std::uint64_t source = 0;
+  bool acknowledged = false;  // ACK, and the datagram holds all the parameter data it announces
+  std::span<const std::uint8_t> data;
+};
+
+using ReplyAction = void (*)(TForm1&, const RdmReply&);
+
+void ShowManufacturer(TForm1& f, const RdmReply& r) { f.Edit_Manu->SetText(rdm::ReplyText(r.data)); }
+void ShowModel(TForm1& f, const RdmReply& r) { f.Edit_Model->SetText(rdm::ReplyText(r.data)); }
+void ShowLabel(TForm1& f, const RdmReply& r) { f.Edit_DeviceName->SetText(rdm::ReplyText(r.data)); }
+
+void AddPersonality(TForm1& f, const RdmReply& r) {
+  namespace layout = rdm::personality_description;
+  if (r.data.size() < layout::kBytesRead) return;
+  const std::uint8_t n = r.data[layout::kPersonality];
+  const int slots = bytes::GetBe16(r.data, layout::kSlots);
+  f.ComboBox_personality->AddItem(rdm::PersonalityItemText(n, slots));
+  f.Devices.PersonalityItemNumbers.push_back(n);
+  if (n == f.Devices.CurrentPersonality) f.SelectPersonalityItem(n);
+}
+
+void ShowDeviceInfo(TForm1& f, const RdmReply& r) {
+  namespace layout = rdm::device_info;
+  if (r.data.size() < layout::kBytes) return;
+  f.Edit_Category->SetText(
+      std::string(rdm::ProductCategoryText(bytes::GetBe16(r.data, layout::kProductCategory))));
+  const std::uint16_t footprint = bytes::GetBe16(r.data, layout::kFootprint);
+  f.Edit_footprint->SetText(std::to_string(footprint));
+  f.Devices.CurrentPersonality = r.data[layout::kCurrentPersonality];
+  if (f.Devices.CurrentPersonality != 0) f.SelectPersonalityItem(f.Devices.CurrentPersonality);
+  f.Devices.PersonalityCount = r.data[layout::kPersonalityCount];
+  const std::uint16_t address = bytes::GetBe16(r.data, layout::kStartAddress);
+  const std::uint16_t start_slot = address != 0 ? static_cast<std::uint16_t>(address - 1) : 0;
+  f.Edit_address->SetText(std::to_string(start_slot + 1));
+}
+
+// The table learns from every device's DEVICE_INFO; the panel only from its own device's.
+void StoreDeviceInfo(TForm1& f, const RdmReply& r) {
+  namespace layout = rdm::device_info;
+  if (r.data.size() < layout::kBytes) return;
+  const auto known = f.Devices.UidTable.begin() + f.Devices.DeviceCount;
+  const auto entry =
+      std::find_if(f.Devices.UidTable.begin(), known, [&r](const UidEntry& e) { return e.Uid == r.source; });
+  if (entry == known) return;
+  entry->Footprint = bytes::GetBe16(r.data, layout::kFootprint);
+  const std::uint16_t address = bytes::GetBe16(r.data, layout::kStartAddress);
+  entry->StartSlot = address != 0 ? static_cast<std::uint16_t>(address - 1) : 0;
+  f.FormatUidItem(static_cast<int>(entry - f.Devices.UidTable.begin()));
+}
+
+struct GetResponseRoute {
+  Pid pid;
+  ReplyAction on_table;  // nullptr: the table keeps nothing of it
+  ReplyAction on_panel;  // run only for the device the panel shows
+};
+
+const std::array kGetResponseRoutes{
+    GetResponseRoute{Pid::ManufacturerLabel, nullptr, ShowManufacturer},
+    GetResponseRoute{Pid::DeviceModelDescription, nullptr, ShowModel},
+    GetResponseRoute{Pid::DeviceLabel, nullptr, ShowLabel},
+    GetResponseRoute{Pid::DmxPersonalityDescription, nullptr, AddPersonality},
+    GetResponseRoute{Pid::DeviceInfo, StoreDeviceInfo, ShowDeviceInfo},
+};
+
+}  // namespace
+
+void TForm1::BuildRdmHeader() {
+  BeginTxPacket(artnet::OpCode::Rdm, art_rdm::kBytes);
+  Devices.RdmTargetIndex = static_cast<std::int32_t>(ClampedIndex(Devices.RdmTargetIndex));
+  const UidEntry& e = Devices.UidTable[static_cast<std::size_t>(Devices.RdmTargetIndex)];
+  TxPacket[art_rdm::kRdmVer] = art_rdm::kRdmVersion1;
+  TxPacket[art_rdm::kNet] = static_cast<std::uint8_t>((e.PortAddress >> 8) & art_rdm::kNetMask);
+  TxPacket[art_rdm::kCommand] = art_rdm::kArProcess;
+  TxPacket[art_rdm::kAddress] = static_cast<std::uint8_t>(e.PortAddress & 0xFF);
+  TxPacket[art_rdm::kSubStartCode] = rdm::kSubStartCode;
+  for (std::size_t k = 0; k < art_rdm::kUidBytes; ++k) {
+    TxPacket[art_rdm::kDestinationUid + k] =
+        static_cast<std::uint8_t>(e.Uid >> (8 * (art_rdm::kUidBytes - 1 - k)));
+  }
+  std::copy(rdm::kControllerUid.begin(), rdm::kControllerUid.end(), TxPacket.begin() + art_rdm::kSourceUid);
+  TxPacket[art_rdm::kTransactionNumber] = Devices.RdmTransactionNumber++;
+  TxPacket[art_rdm::kPortId] = art_rdm::kRequestPortId;
+  TxPacket[art_rdm::kMessageCount] = 0;
+  bytes::PutBe16(TxPacket, art_rdm::kSubDevice, 0);
+  Message->Add("->No." + std::to_string(Devices.RdmTargetIndex + 1) + ":0x" + rdm::UidHex(e.Uid) +
+               " Uni:" + std::to_string(e.PortAddress));
+}
+
+void TForm1::SendRdmPacket() {
+  const std::string& destination = ComboBoxSend->Text();
+  SendTxPacket(destination, art_rdm::kBytes);
+  Message->Add("Send To IP:" + destination);
+}
+
+void TForm1::SendRdmRequest(CommandClass command_class, Pid pid, std::span<const std::uint8_t> data,
+                            const std::string& log_line) {
+  BuildRdmHeader();
+  const std::size_t pdl = data.size();  // at most 32: the senders cut what they send
+  TxPacket[art_rdm::kMessageLength] = static_cast<std::uint8_t>(art_rdm::kMessageBytesBeforeData + pdl);
+  TxPacket[art_rdm::kCommandClass] = static_cast<std::uint8_t>(command_class);
+  bytes::PutBe16(TxPacket, art_rdm::kParameterId, static_cast<std::uint16_t>(pid));
+  TxPacket[art_rdm::kPdl] = static_cast<std::uint8_t>(pdl);
+  std::copy(data.begin(), data.end(), TxPacket.begin() + art_rdm::kParameterData);
+  const std::size_t checksum_at = art_rdm::kParameterData + pdl;
+  const auto message = std::span<const std::uint8_t>(TxPacket).subspan(art_rdm::kSubStartCode,
+                                                                       checksum_at - art_rdm::kSubStartCode);
+  bytes::PutBe16(TxPacket, checksum_at, rdm::RdmChecksum(message));
+  SendRdmPacket();
+  Message->Add(log_line);
+}
+
+void TForm1::GetDeviceInfo() {
+  SendRdmRequest(CommandClass::Get, Pid::DeviceInfo, {}, "Send Command:->GET:E120_DEVICE_INFO");
+}
+
+void TForm1::GetDeviceLabel() {
+  SendRdmRequest(CommandClass::Get, Pid::DeviceLabel, {}, "Send Command:->GET:E120_DEVICE_LABEL");
+}
+
+void TForm1::GetManufacturerLabel() {
+  SendRdmRequest(CommandClass::Get, Pid::ManufacturerLabel, {}, "Send Command:->GET:E120_MANUFACTURER_LABEL");
+}
+
+void TForm1::GetModelDescription() {
+  SendRdmRequest(CommandClass::Get, Pid::DeviceModelDescription, {},
+                 "Send Command:->GET:E120_DEVICE_MODEL_DESCRIPTION");
+}
+
+void TForm1::GetPersonalityDescription(std::uint8_t personality) {
+  const std::array<std::uint8_t, 1> data{personality};
+  SendRdmRequest(CommandClass::Get, Pid::DmxPersonalityDescription, data,
+                 "Send Command:->GET:E120_Personality_DESCRIPTION");
+}
+
+void TForm1::SetStartAddress(int address) {
+  const std::uint16_t sent = rdm::SendableStartAddress(address);
+  const std::array<std::uint8_t, 2> data{static_cast<std::uint8_t>(sent >> 8),
+                                         static_cast<std::uint8_t>(sent & 0xFF)};
+  SendRdmRequest(CommandClass::Set, Pid::DmxStartAddress, data,
+                 "Send Command:->SET:E120_DMX_START_ADDRESS " + std::to_string(sent));
+}
+
+void TForm1::SetIdentify(std::uint8_t value) {
+  UidEntry& entry = Devices.UidTable[ClampedIndex(Devices.RdmTargetIndex)];
+  entry.IdentifyFlag = value;
+  const std::array<std::uint8_t, 1> data{value};
+  SendRdmRequest(CommandClass::Set, Pid::IdentifyDevice, data,
+                 "Send Command:->SET:E120_IDENTIFY_DEVICE" + std::to_string(entry.IdentifyFlag));
+}
+
+void TForm1::SetPersonality() {
+  const int selected = ComboBox_personality->ItemIndex();
+  const auto& numbers = Devices.PersonalityItemNumbers;
+  const std::uint8_t personality = selected >= 0 && static_cast<std::size_t>(selected) < numbers.size()
+                                       ? numbers[static_cast<std::size_t>(selected)]
+                                       : 0;
+  const std::array<std::uint8_t, 1> data{personality};
+  SendRdmRequest(CommandClass::Set, Pid::DmxPersonality, data, "Send Command:->SET:E120_DMX_PERSONALITY");
+}
+
+void TForm1::SetDeviceLabel() {
+  const std::string label = rdm::DeviceLabelBytes(Edit_DeviceName->Text());
+  const auto data = std::span(reinterpret_cast<const std::uint8_t*>(label.data()), label.size());
+  SendRdmRequest(CommandClass::Set, Pid::DeviceLabel, data, "Send Command:->SET:E120_DEVICE_LABEL");
+}
+
+void TForm1::SelectPersonalityItem(std::uint8_t personality) {
+  const auto& numbers = Devices.PersonalityItemNumbers;
+  const auto found = std::find(numbers.begin(), numbers.end(), personality);
+  if (found != numbers.end() &&
+      static_cast<std::size_t>(found - numbers.begin()) < ComboBox_personality->Items().size()) {
+    ComboBox_personality->SetItemIndex(static_cast<int>(found - numbers.begin()));
+  }
+}
+
+int TForm1::PanelDeviceIndex() const {
+  const int selected = ComboBox_UID->ItemIndex();
+  if (selected >= 0 && selected < Devices.DeviceCount) return selected;
+  return static_cast<int>(ClampedIndex(Devices.RdmTargetIndex));
+}
+
+void TForm1::HandleRdmReply(const std::string& from_ip) {
+  const std::span<const std::uint8_t> rx = std::span<const std::uint8_t>(RxPacket).first(RxPacketLength());
+  if (bytes::GetLe16(rx, artnet::kOpCodeOffset) != static_cast<std::uint16_t>(artnet::OpCode::Rdm)) return;
+  const auto command_class = static_cast<CommandClass>(bytes::Get8(rx, art_rdm::kCommandClass));
+  const std::uint16_t pid = bytes::GetBe16(rx, art_rdm::kParameterId);
+  if (command_class == CommandClass::SetResponse) {
+    Message->Add("Receive from IP" + from_ip + " RDM_SET_COMMAND_RESPONSE PID:0x" + PidText(pid));
+    return;
+  }
+  if (command_class != CommandClass::GetResponse) return;
+
+  RdmReply reply;
+  reply.source = UidAt(rx, art_rdm::kSourceUid);
+  const std::size_t pdl = bytes::Get8(rx, art_rdm::kPdl);
+  // NACK and ACK_TIMER carry a reason or a delay where the data would be: they only get their log line.
+  reply.acknowledged =
+      bytes::Get8(rx, art_rdm::kResponseType) == static_cast<std::uint8_t>(rdm::ResponseType::Ack) &&
+      rx.size() >= art_rdm::kParameterData + pdl;
+  if (reply.acknowledged) reply.data = rx.subspan(art_rdm::kParameterData, pdl);
+  const auto route =
+      std::find_if(kGetResponseRoutes.begin(), kGetResponseRoutes.end(),
+                   [pid](const GetResponseRoute& r) { return static_cast<std::uint16_t>(r.pid) == pid; });
+  if (reply.acknowledged && route != kGetResponseRoutes.end()) {
+    if (route->on_table != nullptr) route->on_table(*this, reply);
+    const UidEntry& shown = Devices.UidTable[static_cast<std::size_t>(PanelDeviceIndex())];
+    if (reply.source == shown.Uid) route->on_panel(*this, reply);
+  }
+  Message->Add("Receive from IP" + from_ip + " RDM_GET_COMMAND_RESPONSE PID:0x" + PidText(pid));
+}
+
+}  // namespace lumivane
