@@ -83,6 +83,19 @@ inline constexpr std::uint32_t kThreeUidsCheck = 0xCE00B3E2;
 // The first of them alone: 80 7D 8C 9E.
 inline constexpr std::uint32_t kFirstUidCheck = 0x807D8C9E;
 
+// CRC-32/MPEG-2 over bytes 2..5 of each UID, bit by bit: for tables too long to work out by hand. It
+// shares nothing with the program's own table-driven CRC.
+inline std::uint32_t TestSideCrc(const std::vector<Bytes>& uids) {
+  std::uint32_t crc = 0xFFFFFFFF;
+  for (const Bytes& uid : uids) {
+    for (std::size_t k = 2; k < 6; ++k) {
+      crc ^= static_cast<std::uint32_t>(uid[k]) << 24;
+      for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+  }
+  return crc;
+}
+
 // The 24-byte ArtRdm header, then `message` (sub-start code through checksum), zero-filled to 304.
 inline Bytes ArtRdmRequest(std::uint8_t net, std::uint8_t address, const Bytes& message) {
   Bytes p = {

@@ -1,0 +1,279 @@
+// The RDM page: the tick's DEVICE_INFO passes and identify sweeps, Read, Write and Identify on the device
+// chosen in the list, and the start-address entry.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/support/test_program.h"
+#include "tests/unit/rdm_golden_packets.h"
+
+namespace {
+
+namespace golden = lumivane::golden;
+using lumivane::TForm1;
+using lumivane::testing::FakeEndpoint;
+using lumivane::testing::TestProgram;
+using lumivane::testing::TestProgramOptions;
+using Bytes = std::vector<std::uint8_t>;
+using Lines = std::vector<std::string>;
+
+std::uint16_t PidOf(const FakeEndpoint::Sent& s) {
+  return static_cast<std::uint16_t>(s.bytes.at(44) << 8 | s.bytes.at(45));
+}
+std::uint8_t DeviceIdLowOf(const FakeEndpoint::Sent& s) { return s.bytes.at(31); }
+
+// A GET response from device 0D0A:000001xx with the given PID and data (checksum not looked at).
+Bytes Response(std::uint8_t device, std::uint16_t pid, const Bytes& data) {
+  Bytes m = {0x01,
+             static_cast<std::uint8_t>(24 + data.size()),
+             0x88,
+             0x88,
+             0x00,
+             0x00,
+             0x00,
+             0x01,
+             0x0D,
+             0x0A,
+             0x00,
+             0x00,
+             0x01,
+             device,
+             0x00,
+             0x00,
+             0x00,
+             0x00,
+             0x00,
+             0x21,
+             static_cast<std::uint8_t>(pid >> 8),
+             static_cast<std::uint8_t>(pid),
+             static_cast<std::uint8_t>(data.size())};
+  m.insert(m.end(), data.begin(), data.end());
+  m.insert(m.end(), {0x00, 0x00});
+  return golden::ArtRdmResponse(m);
+}
+
+// DEVICE_INFO with footprint 12, personality 1 of `count`, start address `start`.
+Bytes DeviceInfo(std::uint8_t count, std::uint16_t start = 1) {
+  return {0x01,
+          0x00,
+          0x00,
+          0x05,
+          0x01,
+          0x01,
+          0x01,
+          0x00,
+          0x00,
+          0x00,
+          0x00,
+          0x0C,
+          0x01,
+          count,
+          static_cast<std::uint8_t>(start >> 8),
+          static_cast<std::uint8_t>(start),
+          0x00,
+          0x00,
+          0x00};
+}
+
+class RdmPanel : public ::testing::Test {
+ protected:
+  explicit RdmPanel(TestProgramOptions options = {}) : program(std::move(options)) {
+    program.Endpoint().Take();
+    program.NewLog();
+  }
+
+  // Devices 0D0A:00000123 .. on universe 0, reported by one node.
+  void Discover(std::size_t count) {
+    std::vector<Bytes> uids;
+    for (std::size_t i = 0; i < count; ++i) {
+      uids.push_back({0x0D, 0x0A, 0x00, 0x00, 0x01, static_cast<std::uint8_t>(0x23 + i)});
+    }
+    program.Receive(golden::TodData(0, 0, 0x00, uids, golden::TestSideCrc(uids)), "2.168.1.20");
+    program.NewLog();
+  }
+
+  // The device each tick addressed (its last UID byte), or 0 for a tick that sent nothing.
+  std::vector<int> TickTargets(int ticks) {
+    std::vector<int> targets;
+    for (int t = 0; t < ticks; ++t) {
+      program.Tick();
+      const auto sent = program.Endpoint().Take();
+      EXPECT_LE(sent.size(), 1u);
+      targets.push_back(sent.empty() ? 0 : DeviceIdLowOf(sent[0]));
+    }
+    return targets;
+  }
+
+  TestProgram program;
+  TForm1& f = program.Form1();
+};
+
+TEST_F(RdmPanel, ADiscoveryOfThreeDevicesPollsEachTwiceOverEightTicks) {
+  Discover(3);
+  EXPECT_EQ(TickTargets(10), (std::vector<int>{0x23, 0x24, 0x25, 0, 0x23, 0x24, 0x25, 0, 0, 0}));
+  EXPECT_EQ(f.Devices.DeviceInfoPasses, 0);
+}
+
+TEST_F(RdmPanel, PassesWaitWhileAnotherPageIsShown) {
+  Discover(3);
+  f.PageControl1->UserShowPage(f.TabSheet1);
+  EXPECT_EQ(TickTargets(5), (std::vector<int>{0, 0, 0, 0, 0}));
+  f.PageControl1->UserShowPage(f.TabSheet2);
+  EXPECT_EQ(TickTargets(2), (std::vector<int>{0x23, 0x24}));
+}
+
+TEST_F(RdmPanel, WithoutDevicesPassesAndSweepsCountDownSendingNothing) {
+  f.Devices.DeviceInfoPasses = 2;
+  f.Devices.IdentifyPasses = 2;
+  EXPECT_EQ(TickTargets(2), (std::vector<int>{0, 0}));
+  EXPECT_EQ(f.Devices.DeviceInfoPasses, 0);
+  EXPECT_EQ(f.Devices.IdentifyPasses, 2);
+  EXPECT_EQ(TickTargets(2), (std::vector<int>{0, 0}));
+  EXPECT_EQ(f.Devices.IdentifyPasses, 0);
+}
+
+TEST_F(RdmPanel, IdentifySweepsSwitchOnOnlyThePatchWindowsSelectionAfterThePolling) {
+  Discover(5);
+  for (int row = 0; row < 5; ++row) f.Form2->ListView1->AddItem({"No." + std::to_string(row + 1), {}});
+  f.Form2->ListView1->SetItemIndex(3);
+  f.Devices.IdentifyPasses = 2;
+  // The two DEVICE_INFO passes (12 ticks) go first: no identify request meanwhile.
+  for (int t = 0; t < 12; ++t) {
+    program.Tick();
+    for (const auto& s : program.Endpoint().Take()) EXPECT_EQ(PidOf(s), 0x0060);
+  }
+  std::vector<std::uint8_t> values;
+  std::vector<int> targets;
+  for (int t = 0; t < 12; ++t) {
+    program.Tick();
+    const auto sent = program.Endpoint().Take();
+    if (sent.empty()) {
+      targets.push_back(0);
+      continue;
+    }
+    EXPECT_EQ(PidOf(sent[0]), 0x1000);
+    targets.push_back(DeviceIdLowOf(sent[0]));
+    values.push_back(sent[0].bytes.at(47));
+  }
+  EXPECT_EQ(targets, (std::vector<int>{0x23, 0x24, 0x25, 0x26, 0x27, 0, 0x23, 0x24, 0x25, 0x26, 0x27, 0}));
+  EXPECT_EQ(values, (std::vector<std::uint8_t>{0, 0, 0, 1, 0, 0, 0, 0, 1, 0}));
+  EXPECT_EQ(f.Devices.IdentifyPasses, 0);
+  EXPECT_EQ(f.Devices.UidTable[3].IdentifyFlag, 1);
+}
+
+TEST_F(RdmPanel, ReadAsksTheChosenDeviceForEverythingAndOnePersonalityPerCount) {
+  Discover(3);
+  f.Devices.DeviceInfoPasses = 0;
+  f.Devices.PersonalityCount = 4;
+  f.ComboBox_personality->AddItem("Mode 9(1ch)");
+  f.ComboBox_UID->SetItemIndex(1);
+  f.Devices.RdmTargetIndex = 2;  // where a polling pass left it
+  f.SpeedButton8->UserClick();
+  const auto sent = program.Endpoint().Take();
+  ASSERT_EQ(sent.size(), 8u);
+  const std::vector<std::uint16_t> pids = {0x0060, 0x0082, 0x0081, 0x0080, 0x00E1, 0x00E1, 0x00E1, 0x00E1};
+  for (std::size_t i = 0; i < sent.size(); ++i) {
+    EXPECT_EQ(PidOf(sent[i]), pids[i]);
+    EXPECT_EQ(DeviceIdLowOf(sent[i]), 0x24);
+    if (i > 0) {
+      EXPECT_EQ(sent[i].at - sent[i - 1].at, std::chrono::milliseconds(50));
+    }
+  }
+  for (std::size_t n = 1; n <= 4; ++n) EXPECT_EQ(sent[3 + n].bytes.at(47), n);
+  EXPECT_TRUE(f.ComboBox_personality->Items().empty());
+  EXPECT_EQ(f.Devices.RdmTargetIndex, 1);
+}
+
+TEST_F(RdmPanel, ReadAsksForThePersonalitiesOfTheDeviceBeingReadNotThePreviousOne) {
+  Discover(2);
+  f.Devices.PersonalityCount = 1;  // what the device read before reported
+  // The device answers DEVICE_INFO at once: 3 personalities. The reply waits in the queue.
+  program.ReceiveLater(Response(0x24, 0x0060, DeviceInfo(3, 25)), "2.168.1.20");
+  f.ComboBox_UID->UserSelect(1);
+  const auto sent = program.Endpoint().Take();
+  ASSERT_EQ(sent.size(), 7u);
+  EXPECT_EQ(sent[6].bytes.at(47), 3);
+  EXPECT_EQ(f.Edit_address->Text(), "25");
+  EXPECT_EQ(f.ComboBox_UID->Items()[1], "2 UID:0x0D0A00000124 Addr:025 Ch:012 Uni:0");
+}
+
+TEST_F(RdmPanel, WriteSendsTheEditedValuesToTheChosenDeviceAndReadsItBack) {
+  Discover(3);
+  f.Devices.DeviceInfoPasses = 0;
+  f.ComboBox_UID->SetItemIndex(0);
+  f.Devices.RdmTargetIndex = 2;
+  program.Receive(Response(0x23, 0x00E1, {0x02, 0x00, 0x10}), "2.168.1.20");
+  f.ComboBox_personality->SetItemIndex(0);
+  f.Edit_address->SetText("17");
+  f.Edit_DeviceName->SetText("Stage");
+  f.SpeedButton9->UserClick();
+  const auto sent = program.Endpoint().Take();
+  ASSERT_EQ(sent.size(), 4u);
+  for (const auto& s : sent) EXPECT_EQ(DeviceIdLowOf(s), 0x23);
+  EXPECT_EQ((Bytes(sent[0].bytes.begin() + 43, sent[0].bytes.begin() + 49)),
+            (Bytes{0x30, 0x00, 0xF0, 0x02, 0x00, 0x11}));
+  EXPECT_EQ((Bytes(sent[1].bytes.begin() + 43, sent[1].bytes.begin() + 48)),
+            (Bytes{0x30, 0x00, 0xE0, 0x01, 0x02}));
+  EXPECT_EQ((Bytes(sent[2].bytes.begin() + 43, sent[2].bytes.begin() + 52)),
+            (Bytes{0x30, 0x00, 0x82, 0x05, 'S', 't', 'a', 'g', 'e'}));
+  EXPECT_EQ(PidOf(sent[3]), 0x0060);
+}
+
+TEST_F(RdmPanel, IdentifyPressedTwiceSendsOnThenOffAndRestoresTheCaption) {
+  Discover(2);
+  f.ComboBox_UID->SetItemIndex(0);
+  f.BitBtn_Identify->UserClick();
+  EXPECT_EQ(f.BitBtn_Identify->Caption(), "取消识别");
+  f.BitBtn_Identify->UserClick();
+  EXPECT_EQ(f.BitBtn_Identify->Caption(), "识别Identify");
+  const auto sent = program.Endpoint().Take();
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(sent[0].bytes.at(47), 1);
+  EXPECT_EQ(sent[1].bytes.at(47), 0);
+  EXPECT_EQ(program.NewLog().back(), "Send Command:->SET:E120_IDENTIFY_DEVICE0");
+}
+
+TEST_F(RdmPanel, AddressEntryKeepsDigitsWithin1To512) {
+  f.Edit_address->SetText("");
+  EXPECT_EQ(f.Edit_address->Text(), "1");
+  f.Edit_address->SetText("");
+  f.Edit_address->UserType("6a00");
+  EXPECT_EQ(f.Edit_address->Text(), "512");
+  f.Edit_address->SetText("1");
+  f.UpDown3->UserClick(vcl::TUDBtnType::btPrev);
+  EXPECT_EQ(f.Edit_address->Text(), "1");
+  f.Edit_address->SetText("511");
+  f.UpDown3->UserClick(vcl::TUDBtnType::btNext);
+  f.UpDown3->UserClick(vcl::TUDBtnType::btNext);
+  EXPECT_EQ(f.Edit_address->Text(), "512");
+  EXPECT_EQ(f.UpDown3->Position(), 512);
+}
+
+class RdmPanelOnTheClock : public RdmPanel {
+ protected:
+  static TestProgramOptions Options() {
+    TestProgramOptions options;
+    options.ticks_follow_clock = true;
+    return options;
+  }
+  RdmPanelOnTheClock() : RdmPanel(Options()) {}
+};
+
+TEST_F(RdmPanelOnTheClock, NoTickRequestLandsInsideAReadSequence) {
+  Discover(3);  // two DEVICE_INFO passes are due
+  ASSERT_EQ(f.Devices.DeviceInfoPasses, 2);
+  f.ComboBox_UID->SetItemIndex(1);
+  f.SpeedButton8->UserClick();  // 250 ms of waits: six ticks fall due in them
+  const auto sent = program.Endpoint().Take();
+  ASSERT_EQ(sent.size(), 5u);
+  for (const auto& s : sent) EXPECT_EQ(DeviceIdLowOf(s), 0x24);
+  EXPECT_EQ(f.Devices.InfoPollIndex, 0u);
+  // The polling goes on after the sequence.
+  program.Clock().Advance(std::chrono::milliseconds(40));
+  program.Application().RunPending();
+  EXPECT_EQ(program.Endpoint().Take().size(), 1u);
+}
+
+}  // namespace
