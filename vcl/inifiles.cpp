@@ -54,6 +54,14 @@ std::optional<KeyLine> KeyOf(std::string_view line) {
   return KeyLine{key, Trim(line.substr(eq + 1))};
 }
 
+// A value as read: surrounding quotes removed, at most kMaxValueChars kept.
+std::string ValueOf(std::string_view v) {
+  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
+    v = v.substr(1, v.size() - 2);
+  }
+  return std::string(v.substr(0, kMaxValueChars));
+}
+
 std::optional<std::string> FindValue(const std::vector<std::string>& lines, std::string_view section,
                                      std::string_view key) {
   bool inside = false;
@@ -63,15 +71,15 @@ std::optional<std::string> FindValue(const std::vector<std::string>& lines, std:
       continue;
     }
     if (!inside) continue;
-    if (const auto kv = KeyOf(line); kv && SameText(kv->key, key)) {
-      std::string_view v = kv->value;
-      if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-        v = v.substr(1, v.size() - 2);
-      }
-      return std::string(v.substr(0, kMaxValueChars));
-    }
+    if (const auto kv = KeyOf(line); kv && SameText(kv->key, key)) return ValueOf(kv->value);
   }
   return std::nullopt;
+}
+
+std::string Lowered(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return out;
 }
 
 }  // namespace
@@ -142,6 +150,54 @@ void TIniFile::WriteString(std::string_view section, std::string_view key, std::
 
 void TIniFile::WriteInteger(std::string_view section, std::string_view key, std::int32_t value) const {
   WriteString(section, key, std::to_string(value));
+}
+
+}  // namespace vcl
+
+namespace vcl {
+
+TMemIniFile::TMemIniFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  Parse(text.str());
+}
+
+TMemIniFile TMemIniFile::FromText(std::string_view text) {
+  TMemIniFile file;
+  file.Parse(text);
+  return file;
+}
+
+void TMemIniFile::Parse(std::string_view text) {
+  std::string section;
+  bool in_section = false;
+  while (!text.empty()) {
+    const auto end = text.find('\n');
+    std::string_view line = text.substr(0, end);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    if (const auto s = SectionOf(line)) {
+      section = Lowered(*s);
+      in_section = true;
+      continue;
+    }
+    if (!in_section) continue;
+    if (const auto kv = KeyOf(line)) values_.try_emplace({section, Lowered(kv->key)}, ValueOf(kv->value));
+  }
+}
+
+std::string TMemIniFile::ReadString(std::string_view section, std::string_view key,
+                                    std::string_view fallback) const {
+  const auto found = values_.find({Lowered(section), Lowered(key)});
+  return found != values_.end() ? found->second : std::string(fallback);
+}
+
+std::int32_t TMemIniFile::ReadInteger(std::string_view section, std::string_view key,
+                                      std::int32_t fallback) const {
+  const auto found = values_.find({Lowered(section), Lowered(key)});
+  std::int32_t result = fallback;
+  if (found != values_.end() && TryStrToInt(found->second, result)) return result;
+  return fallback;
 }
 
 }  // namespace vcl

@@ -5,8 +5,10 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vcl {
 
@@ -30,6 +32,24 @@ class TIniFile {
 
  private:
   std::filesystem::path path_;
+};
+
+// The same file read once into memory, for a reader that asks many keys of one file (a language pass
+// visits every component): one read and one parse, whatever the number of keys. Read-only; a missing or
+// unreadable file reads as empty. Where a key appears twice the first one counts, as for TIniFile.
+class TMemIniFile {
+ public:
+  explicit TMemIniFile(const std::filesystem::path& path);
+  static TMemIniFile FromText(std::string_view text);
+
+  std::string ReadString(std::string_view section, std::string_view key, std::string_view fallback) const;
+  std::int32_t ReadInteger(std::string_view section, std::string_view key, std::int32_t fallback) const;
+
+ private:
+  TMemIniFile() = default;
+  void Parse(std::string_view text);
+  // Section and key lowered (names match without regard to ASCII case) -> value as read.
+  std::map<std::pair<std::string, std::string>, std::string> values_;
 };
 
 }  // namespace vcl

@@ -74,4 +74,42 @@ TEST(IniFile, WriteThatCannotReplaceTheFileLeavesTheOldOneIntact) {
   }
 }
 
+TEST(MemIniFile, ReadsAsTheFileReaderDoesWithTheFirstOfTwoKeysWinning) {
+  TempDir dir;
+  const std::string text =
+      "top=ignored\n[general]\r\n  ip =  7  \r\nName=\"quoted\"\nIP=8\n[Form1]\nLanguage=ENU\n"
+      "K=" +
+      std::string(3000, 'x') + "\n[General]\nLate=1\n";
+  dir.Write("c.ini", text);
+  const vcl::TIniFile file(dir.Path() / "c.ini");
+  const vcl::TMemIniFile memory(dir.Path() / "c.ini");
+  for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{{"General", "IP"},
+                                                                                     {"GENERAL", "name"},
+                                                                                     {"form1", "LANGUAGE"},
+                                                                                     {"Form1", "K"},
+                                                                                     {"General", "Late"},
+                                                                                     {"General", "top"},
+                                                                                     {"Other", "IP"}}) {
+    SCOPED_TRACE(section + "/" + key);
+    EXPECT_EQ(memory.ReadString(section, key, "-"), file.ReadString(section, key, "-"));
+    EXPECT_EQ(memory.ReadInteger(section, key, -5), file.ReadInteger(section, key, -5));
+  }
+  EXPECT_EQ(memory.ReadInteger("General", "IP", 0), 7);
+  EXPECT_EQ(memory.ReadString("Form1", "K", "").size(), 2047u);
+}
+
+TEST(MemIniFile, GarbageAHugeLineAndAMissingFileLeaveEveryOtherKeyReadable) {
+  using namespace std::string_literals;
+  std::string text = "[General]\n\xff\xfe\x00garbage=\x80\n[[[\n=\n"s;
+  text += "Huge=" + std::string(10u << 20, 'y') + "\n";
+  text += "FontSize=14\n";
+  const auto memory = vcl::TMemIniFile::FromText(text);
+  EXPECT_EQ(memory.ReadInteger("General", "FontSize", 12), 14);
+  EXPECT_EQ(memory.ReadString("General", "Huge", "").size(), 2047u);
+  EXPECT_EQ(memory.ReadString("General", "Caption", "default"), "default");
+
+  TempDir dir;
+  EXPECT_EQ(vcl::TMemIniFile(dir.Path() / "missing.ini").ReadInteger("General", "FontSize", 12), 12);
+}
+
 }  // namespace
