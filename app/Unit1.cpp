@@ -31,6 +31,8 @@ void TForm1::WireHandlers() {
   OnResize = [this] { FormResize(); };
   SpeedButton10->OnClick = [this] { SpeedButton10Click(); };
   ComboBox_IP->OnChange = [this] { ComboBox_IPChange(); };
+  GroupBox1->OnClick = [this] { GroupBox1Click(); };
+  Label_korvelan->OnClick = [this] { Label_korvelanClick(); };
   WireDmxHandlers();
   WireNodeHandlers();
   WireRdmHandlers();
@@ -42,6 +44,7 @@ void TForm1::FormCreate() {
   auto step = [this](const std::function<void()>& action) { Application().Guard(action); };
 
   step([this] { ReadInterfaceIndex(); });
+  step([this] { ApplyMainLanguage(); });
   step([this] { ImageA->Picture.LoadFromFile("A.bmp"); });
   step([this] { ImageB->Picture.LoadFromFile("B.bmp"); });
   step([this] { ImageC->Picture.LoadFromFile("C.bmp"); });

@@ -195,6 +195,11 @@ class TForm1 : public vcl::TForm {
   std::string ReadLanguageCode();
   void WriteLanguageCode();
 
+  // ---- localisation ----
+  void ApplyMainLanguage();
+  void GroupBox1Click();
+  void Label_korvelanClick();
+
   // ---- host interfaces ----
   void ListHostInterfaces();
   void ComboBox_IPChange();

@@ -1,7 +1,9 @@
 // The language pass over one window, and the choice of its file.
 #include "app/localisation.h"
 
+#include "app/Unit1.h"
 #include "platform/codepage.h"
+#include "rdm/Unit2.h"
 #include "vcl/component.h"
 #include "vcl/graphics.h"
 
@@ -76,6 +78,46 @@ void ApplyLanguageFile(vcl::TForm& window, const vcl::TMemIniFile& file, const L
     ApplyParentFontRule(component, window);
   }
   window.Invalidate();
+}
+
+void TForm1::ApplyMainLanguage() {
+  if (!std::filesystem::exists(SettingsPath())) return;
+  Settings.LanguageCode = ReadLanguageCode();
+  {
+    const vcl::TMemIniFile file(Services().executable_dir /
+                                LanguageFileName(kMainWindowLanguage, Settings.LanguageCode));
+    // An error ends the pass here, shown as any handler's error; the fader labels are set all the same.
+    Application().Guard([&] {
+      ApplyLanguageFile(*this, file, kMainWindowLanguage, {SpeedButtonSave, Message});
+    });
+  }
+  RefreshFaderLabels();
+}
+
+void TForm2::ApplyPatchWindowLanguage() {
+  if (!std::filesystem::exists(Main().SettingsPath())) return;
+  // Read afresh, and kept to this pass: the main window's language code is not touched.
+  const std::string code = Main().ReadLanguageCode();
+  {
+    const vcl::TMemIniFile file(Main().Services().executable_dir /
+                                LanguageFileName(kPatchWindowLanguage, code));
+    Application().Guard([&] { ApplyLanguageFile(*this, file, kPatchWindowLanguage); });
+  }
+  RefreshFaderLabels();
+}
+
+void TForm1::GroupBox1Click() {
+  Settings.LanguageCode = std::string(ToggledLanguage(Settings.LanguageCode));
+  // A write that fails ends the handler here: the language shown stays the one stored.
+  WriteLanguageCode();
+  ApplyMainLanguage();
+}
+
+void TForm1::Label_korvelanClick() {
+  Settings.LanguageCode = std::string(ToggledLanguage(Settings.LanguageCode));
+  WriteLanguageCode();
+  ApplyMainLanguage();
+  if (Form2 != nullptr) Form2->ApplyPatchWindowLanguage();
 }
 
 }  // namespace lumivane

@@ -14,6 +14,7 @@ TForm2::TForm2(const SystemServices& services, TForm1& main_window)
   CreateControls();
   WireFaderHandlers();
   SetVisible(false);
+  Application().Guard([this] { ApplyPatchWindowLanguage(); });
   ListView1->ReportStyle = true;
   ListView1->RowSelect = true;
   ListView1->ClearColumns();

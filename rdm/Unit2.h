@@ -55,6 +55,9 @@ class TForm2 : public vcl::TForm {
   // The channel and level labels from ScrollBarDMX and the output levels, for after a language pass.
   void RefreshFaderLabels();
 
+  // ---- localisation ----
+  void ApplyPatchWindowLanguage();
+
   // ---- state ----
   PatchWindowState Patch;
 

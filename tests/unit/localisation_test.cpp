@@ -2,6 +2,10 @@
 // ParentFont rule and the errors a file can raise; and the four files the program ships.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -276,5 +280,101 @@ TEST(LanguageFiles, EnglishLeavesNoChineseButOnTheTogglesAndTheLanguageLabelAndC
   EXPECT_EQ(CaptionsOf(form).captions, built_in.captions);
   EXPECT_TRUE(program.TakeErrors().empty());
 }
+
+// ---- the passes of the two windows: at start, and from the two toggles ----
+
+namespace at_start {
+
+std::string ShippedBytes(const char* name) {
+  std::ifstream in(std::filesystem::path(LUMIVANE_READY_DIR) / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The executable's folder as installed, with config.cfg holding the given text (none: no file).
+lumivane::testing::TestProgramOptions Installed(std::optional<std::string> config) {
+  lumivane::testing::TestProgramOptions options;
+  for (const char* name : {"lang_ch.ini", "lang_en.ini", "lang_ch_2.ini", "lang_en_2.ini"}) {
+    options.files.push_back({name, ShippedBytes(name)});
+  }
+  if (config) options.files.push_back({"config.cfg", *config});
+  return options;
+}
+
+std::size_t EmptyLines(const std::vector<std::string>& log) {
+  return static_cast<std::size_t>(std::count(log.begin(), log.end(), std::string()));
+}
+
+TEST(LanguagePass, WithoutConfigNothingIsAppliedAndTheFirstLabelClickWritesEnglishAndSwitchesBothWindows) {
+  TestProgram program(Installed(std::nullopt));
+  lumivane::TForm1& form = program.Form1();
+  EXPECT_EQ(form.SpeedButton1->Caption(), "查找节点Node");
+  EXPECT_EQ(form.Caption(), "LUMIVANE V1.0.35 灯光WIFI ArtNet sACN RDM DMX512 无线DMX 转码器");
+  EXPECT_EQ(EmptyLines(program.Log()), 0u);
+
+  form.Label_korvelan->UserClick();
+  EXPECT_EQ(program.ExeDir().Read("config.cfg"), "[Form1]\r\nLanguage=ENU\r\n");
+  EXPECT_EQ(form.Settings.LanguageCode, "ENU");
+  EXPECT_EQ(form.SpeedButton1->Caption(), "Find Node");
+  EXPECT_EQ(program.Form2().Label6->Caption(), "Universe:");
+  EXPECT_EQ(EmptyLines(program.Log()), 1u);  // the unnamed panel, once per pass of the main window
+  EXPECT_TRUE(program.TakeErrors().empty());
+}
+
+TEST(LanguagePass, EnglishAtStartAfterARestartAndTheGroupBoxSwitchesOnlyTheMainWindow) {
+  TestProgram program(Installed("[Form1]\nLanguage=ENU\n"));
+  lumivane::TForm1& form = program.Form1();
+  EXPECT_EQ(form.SpeedButton1->Caption(), "Find Node");
+  EXPECT_EQ(program.Form2().Label6->Caption(), "Universe:");
+  EXPECT_EQ(form.Font().Size(), 12);
+
+  form.GroupBox1->UserClick();
+  EXPECT_EQ(form.Settings.LanguageCode, "CHS");
+  EXPECT_EQ(form.SpeedButton1->Caption(), "查找节点Node");
+  EXPECT_EQ(program.Form2().Label6->Caption(), "Universe:");
+  EXPECT_EQ(EmptyLines(program.Log()), 2u);
+}
+
+TEST(LanguagePass, ACodeOtherThanExactlyEnuAppliesChineseAndTheNextToggleWritesChs) {
+  TestProgram program(Installed("[Form1]\nLanguage=enu\n"));
+  EXPECT_EQ(program.Form1().SpeedButton1->Caption(), "查找节点Node");
+  program.Form1().GroupBox1->UserClick();
+  EXPECT_EQ(program.ExeDir().Read("config.cfg"), "[Form1]\r\nLanguage=CHS\r\n");
+}
+
+TEST(LanguagePass, AConfigWithoutLanguageAndNoLanguageFileGivesTheDefaultLook) {
+  lumivane::testing::TestProgramOptions options;
+  options.files.push_back({"config.cfg", "[General]\nIP=0\n"});
+  TestProgram program(options);
+  EXPECT_EQ(program.Form1().Caption(), "LUMIVANE V2.0.0");
+  EXPECT_EQ(program.Form1().Color(), 0x2E2E2E);
+  EXPECT_EQ(program.Form1().Font().Name, "MS Sans Serif");
+  EXPECT_EQ(program.Form2().Caption(), "RDM System");
+}
+
+TEST(LanguagePass, AnErrorIsShownAndEndsThePassButTheFaderLabelsAreStillSet) {
+  lumivane::testing::TestProgramOptions options;
+  options.files.push_back({"config.cfg", "[Form1]\nLanguage=CHS\n"});
+  options.files.push_back({"lang_ch.ini", "[Form1]\nLabel_C3=x\nLabel_D1=y\nEdit_MYIP=1\nLabel28=Mask:\n"});
+  TestProgram program(options);
+  lumivane::TForm1& form = program.Form1();
+  EXPECT_EQ(program.TakeErrors(), std::vector<std::string>{"Property Caption does not exist"});
+  EXPECT_EQ(form.Label28->Caption(), "Mask掩码:");
+  EXPECT_EQ(form.Label_C[2]->Caption(), "3");
+  EXPECT_EQ(form.Label_D[0]->Caption(), "0");
+}
+
+TEST(LanguagePass, AToggleWhoseWriteFailsShowsTheErrorAndDoesNotReapply) {
+  TestProgram program(Installed(std::nullopt));
+  std::filesystem::create_directories(program.ExeDir().Path() / "config.cfg" / "x");
+  program.Form1().Label_korvelan->UserClick();
+  EXPECT_EQ(
+      program.TakeErrors(),
+      std::vector<std::string>{"Unable to write to " + (program.ExeDir().Path() / "config.cfg").string()});
+  EXPECT_EQ(program.Form1().Settings.LanguageCode, "ENU");
+  EXPECT_EQ(program.Form1().SpeedButton1->Caption(), "查找节点Node");
+  EXPECT_EQ(program.Form2().Label6->Caption(), "域:");
+}
+
+}  // namespace at_start
 
 }  // namespace
