@@ -367,9 +367,9 @@ TEST(LanguagePass, AToggleWhoseWriteFailsShowsTheErrorAndDoesNotReapply) {
   TestProgram program(Installed(std::nullopt));
   std::filesystem::create_directories(program.ExeDir().Path() / "config.cfg" / "x");
   program.Form1().Label_korvelan->UserClick();
-  EXPECT_EQ(
-      program.TakeErrors(),
-      std::vector<std::string>{"Unable to write to " + (program.ExeDir().Path() / "config.cfg").string()});
+  EXPECT_EQ(program.TakeErrors(),
+            std::vector<std::string>{"Unable to write to " +
+                                     (program.ExeDir().Path() / "config.cfg").string() + ": Is a directory"});
   EXPECT_EQ(program.Form1().Settings.LanguageCode, "ENU");
   EXPECT_EQ(program.Form1().SpeedButton1->Caption(), "查找节点Node");
   EXPECT_EQ(program.Form2().Label6->Caption(), "域:");
