@@ -16,6 +16,8 @@ class UniqueFd {
   int Get() const { return fd_; }
   bool IsValid() const { return fd_ >= 0; }
   void Reset(int fd = -1) noexcept;
+  // Gives the descriptor up without closing it.
+  int Release() noexcept;
 
  private:
   int fd_ = -1;

@@ -1,0 +1,27 @@
+#include "console/frame_record.h"
+
+#include <algorithm>
+
+#include "artnet/bytes.h"
+
+namespace lumivane::frame_record {
+
+std::uint8_t Checksum(std::span<const std::uint8_t> levels) {
+  std::uint8_t sum = kChecksumBase;
+  for (const std::uint8_t level : levels) sum = static_cast<std::uint8_t>(sum + level);
+  return sum;
+}
+
+void BuildFrameRecord(std::uint8_t sequence, std::uint16_t port_address, std::span<const std::uint8_t> levels,
+                      FrameRecord& out) {
+  const std::size_t n = std::min(levels.size(), kBytes - kLevels);
+  out[kSequence] = sequence;
+  out[kChecksum] = Checksum(levels.first(n));
+  out[kUniverseHi] = static_cast<std::uint8_t>((port_address >> 8) & 0x7F);
+  out[kUniverseLo] = static_cast<std::uint8_t>(port_address & 0xFF);
+  bytes::PutBe16(out, kLengthHi, kLength);
+  std::copy_n(levels.begin(), n, out.begin() + kLevels);
+  std::fill(out.begin() + static_cast<std::ptrdiff_t>(kLevels + n), out.end(), std::uint8_t{0});
+}
+
+}  // namespace lumivane::frame_record

@@ -1,0 +1,45 @@
+#include "platform/record_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace platform {
+
+namespace {
+
+[[noreturn]] void Fail(int error, const std::string& what) {
+  throw std::system_error(error, std::generic_category(), what);
+}
+
+}  // namespace
+
+RecordFile::RecordFile(const std::filesystem::path& path) : path_(path) {
+  int fd = -1;
+  do {
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) Fail(errno, "Cannot create " + path.string());
+  fd_.Reset(fd);
+}
+
+void RecordFile::Append(std::span<const std::uint8_t> record) {
+  if (!fd_.IsValid()) Fail(EBADF, "Cannot write to " + path_.string());
+  ssize_t written = -1;
+  do {
+    written = ::write(fd_.Get(), record.data(), record.size());
+  } while (written < 0 && errno == EINTR);
+  if (written < 0) Fail(errno, "Cannot write to " + path_.string());
+  // A regular file takes a whole small record or reports why not; a short count means the disk is full.
+  if (static_cast<std::size_t>(written) != record.size()) Fail(ENOSPC, "Cannot write to " + path_.string());
+}
+
+void RecordFile::Close() {
+  if (!fd_.IsValid()) return;
+  // The descriptor is gone whatever close says (a retry could close another file's); EINTR is no failure.
+  if (::close(fd_.Release()) != 0 && errno != EINTR) Fail(errno, "Cannot close " + path_.string());
+}
+
+}  // namespace platform

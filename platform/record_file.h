@@ -1,0 +1,32 @@
+// A file written in place, one record at a time, for a recording that runs while frames arrive: each
+// record goes to the system with one write and no buffer of the program's own, so a kill loses at most
+// the record being written. Every other file the program writes is replaced whole instead.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "platform/unique_fd.h"
+
+namespace platform {
+
+class RecordFile {
+ public:
+  // Creates the file, or empties one that exists (a symbolic link is written through to its target).
+  // Throws std::system_error naming the path and the system's reason.
+  explicit RecordFile(const std::filesystem::path& path);
+
+  // One record, whole: a write that fails or stops short throws std::system_error.
+  void Append(std::span<const std::uint8_t> record);
+  // Closes the file and reports a failed close; the destructor closes without a word.
+  void Close();
+
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+  UniqueFd fd_;
+};
+
+}  // namespace platform
