@@ -20,9 +20,9 @@ DmxPacket DmxSource::NextPacket() {
   PutU8(bytes, layout::kPhysical, 0);
   PutU8(bytes, layout::kSubUni, static_cast<std::uint8_t>(port_address_ & 0xFF));
   PutU8(bytes, layout::kNet, static_cast<std::uint8_t>((port_address_ >> 8) & layout::kNetMask));
-  PutU16Be(bytes, layout::kLength, layout::kMaxSlots);
+  PutU16Be(bytes, layout::kLength, static_cast<std::uint16_t>(slots_));
   const std::uint64_t shift = pattern_ == DmxPattern::kMoving ? frames_ : 0;
-  for (std::size_t slot = 0; slot < layout::kMaxSlots; ++slot) {
+  for (std::size_t slot = 0; slot < slots_; ++slot) {
     PutU8(bytes, layout::kData + slot, static_cast<std::uint8_t>((slot + 1 + shift) & 0xFF));
   }
   ++frames_;

@@ -21,16 +21,21 @@ using DmxPacket = std::array<std::uint8_t, artnet::dmx::kMaxSize>;
 
 class DmxSource {
  public:
-  DmxSource(std::uint16_t port_address, DmxPattern pattern)
-      : port_address_(port_address), pattern_(pattern) {}
+  // slots: the Length the frames declare and carry, 1..512.
+  DmxSource(std::uint16_t port_address, DmxPattern pattern, std::size_t slots = artnet::dmx::kMaxSlots)
+      : port_address_(port_address), pattern_(pattern), slots_(slots) {}
 
-  // The next frame: all 512 slots, sequence 1..255 and round again (0 would switch sequencing off).
+  // The next frame, sequence 1..255 and round again (0 would switch sequencing off); the first Size()
+  // bytes are the datagram.
   DmxPacket NextPacket();
+  std::size_t Size() const { return artnet::dmx::kData + slots_; }
+  std::uint16_t PortAddress() const { return port_address_; }
   std::uint64_t FramesBuilt() const { return frames_; }
 
  private:
   std::uint16_t port_address_;
   DmxPattern pattern_;
+  std::size_t slots_;
   std::uint64_t frames_ = 0;
 };
 

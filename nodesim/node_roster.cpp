@@ -66,8 +66,9 @@ Roster BuildRoster(const Options& options) {
     }
     roster.faults[assigned.node - 1] = assigned.fault;
   }
-  if (options.dmx_send_universe && options.dmx_node > options.node_count) {
-    roster.error = "--dmx-node names node " + std::to_string(options.dmx_node) + " of " +
+  if (options.dmx_send && options.dmx_node + options.dmx_senders - 1 > options.node_count) {
+    roster.error = "--dmx-node and --dmx-senders name node " +
+                   std::to_string(options.dmx_node + options.dmx_senders - 1) + " of " +
                    std::to_string(options.node_count);
     return roster;
   }

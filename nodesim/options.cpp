@@ -164,6 +164,19 @@ std::string SetFixtureFault(Options& options, std::string_view text) {
   return {};
 }
 
+// "U" or "FIRST-LAST".
+std::string SetDmxSend(Options& options, std::string_view text) {
+  const std::string error = "expects a Port-Address 0.." + std::to_string(artnet::kMaxPortAddress) +
+                            " or a range FIRST-LAST of them";
+  const std::size_t dash = text.find('-');
+  const auto first = ParseNumber(text.substr(0, dash), 0, artnet::kMaxPortAddress);
+  const auto last =
+      dash == std::string_view::npos ? first : ParseNumber(text.substr(dash + 1), 0, artnet::kMaxPortAddress);
+  if (!first || !last || *last < *first) return error;
+  options.dmx_send = UniverseRange{static_cast<std::uint16_t>(*first), static_cast<std::uint16_t>(*last)};
+  return {};
+}
+
 std::string SetHelp(Options& options, std::string_view) {
   options.help = true;
   return {};
@@ -204,18 +217,27 @@ const std::vector<OptionEntry>& OptionTable() {
        Number(&Options::truncate_to, 0, artnet::poll_reply::kSize - 1)},
       {"--limited-broadcast", "", "also take broadcasts to 255.255.255.255",
        Flag(&Options::limited_broadcast)},
-      {"--dmx-send", "UNIVERSE", "one node sends ArtDmx to this Port-Address, 0..32767",
-       OptionalNumber(&Options::dmx_send_universe, 0, artnet::kMaxPortAddress)},
-      {"--dmx-rate", "HZ", "frames per second of --dmx-send, 1..100 (default 25)",
+      {"--dmx-send", "UNIVERSE[-LAST]",
+       "send ArtDmx to this Port-Address (0..32767), or to each of a range of them; the frames of one "
+       "period are spread evenly over it",
+       SetDmxSend},
+      {"--dmx-rate", "HZ", "frames per second of each universe of --dmx-send, 1..100 (default 25)",
        Number(&Options::dmx_rate_hz, 1, kMaxDmxRateHz)},
-      {"--dmx-node", "K", "the node that sends (default 1)", Number(&Options::dmx_node, 1, kMaxNodes)},
+      {"--dmx-node", "K", "the (first) node that sends (default 1)",
+       Number(&Options::dmx_node, 1, kMaxNodes)},
+      {"--dmx-senders", "N",
+       "nodes K, K+1, ... K+N-1 share the universes of --dmx-send in consecutive blocks (default 1)",
+       Number(&Options::dmx_senders, 1, kMaxNodes)},
+      {"--dmx-length", "SLOTS",
+       "the Length of every frame sent, 1..512; the datagram carries that many levels (default 512)",
+       Number(&Options::dmx_length, 1, artnet::dmx::kMaxSlots)},
       {"--dmx-to", "ADDRESS", "where the frames go (default the sending node's directed broadcast)",
        OptionalAddress(&Options::dmx_to)},
       {"--dmx-pattern", "NAME",
        "ramp: channel c at c mod 256; moving: the ramp shifted by one each frame "
        "(default moving)",
        SetPattern},
-      {"--dmx-frames", "N", "stop sending after N frames; 0 = until stopped (default 0)",
+      {"--dmx-frames", "N", "stop after N frames of each universe; 0 = until stopped (default 0)",
        Number(&Options::dmx_frames, 0, UINT64_MAX)},
       {"--dmx-every-frame", "",
        "print a line for every ArtDmx taken (default: the first, on change at most "

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "nodesim/artnet_layout.h"
 #include "nodesim/dmx_source.h"
 #include "nodesim/fault.h"
 #include "nodesim/ipv4_address.h"
@@ -30,6 +31,12 @@ struct FixtureFaultAssignment {
   FixtureFault fault;
 };
 
+// Universes first..last, both included.
+struct UniverseRange {
+  std::uint16_t first = 0;
+  std::uint16_t last = 0;
+};
+
 enum class Verbosity { kQuiet, kNormal, kVerbose };
 
 struct Options {
@@ -48,12 +55,14 @@ struct Options {
   std::size_t truncate_to = 120;
   bool limited_broadcast = false;
 
-  std::optional<std::uint16_t> dmx_send_universe;
+  std::optional<UniverseRange> dmx_send;
   unsigned dmx_rate_hz = 25;
-  unsigned dmx_node = 1;
+  unsigned dmx_node = 1;     // the first node that sends
+  unsigned dmx_senders = 1;  // nodes dmx_node, dmx_node + 1, ... share the universes in blocks
+  std::size_t dmx_length = artnet::dmx::kMaxSlots;
   std::optional<Ipv4Address> dmx_to;  // none: the directed broadcast of the sending node
   DmxPattern dmx_pattern = DmxPattern::kMoving;
-  std::uint64_t dmx_frames = 0;  // 0: until stopped
+  std::uint64_t dmx_frames = 0;  // per universe; 0: until stopped
 
   bool dmx_every_frame = false;
   unsigned dmx_summary_frames = 250;

@@ -69,17 +69,7 @@ bool Simulator::BindAll() {
 
 int Simulator::Run() {
   if (!BindAll()) return 1;
-  if (options_.dmx_send_universe) {
-    dmx_source_.emplace(*options_.dmx_send_universe, options_.dmx_pattern);
-    next_dmx_ = Clock::now();
-    const std::size_t sender = options_.dmx_node - 1;
-    const SimNode& node = links_[sender].node;
-    const Ipv4Address to =
-        options_.dmx_to.value_or(DirectedBroadcast(node.Settings().ip, node.Settings().mask));
-    PrintAlways(node.Label() + ": sending ArtDmx universe " + std::to_string(*options_.dmx_send_universe) +
-                " to " + to.ToString() + " at " + std::to_string(options_.dmx_rate_hz) + " Hz (" +
-                DmxPatternName(options_.dmx_pattern) + ")");
-  }
+  StartDmxStream();
   std::string broadcasts;
   for (const UdpSocket& socket : broadcast_sockets_) {
     broadcasts += (broadcasts.empty() ? "" : ", ") + socket.Address().ToString();
@@ -109,7 +99,8 @@ int Simulator::Run() {
       fds.push_back({broadcast_sockets_[index].Fd(), POLLIN, 0});
       refs.push_back({std::nullopt, index});
     }
-    const int ready = ::poll(fds.data(), fds.size(), PollTimeoutMs(Clock::now()));
+    const std::optional<timespec> timeout = PollTimeout(Clock::now());
+    const int ready = ::ppoll(fds.data(), fds.size(), timeout ? &*timeout : nullptr, nullptr);
     if (ready < 0) {
       if (errno == EINTR) continue;
       std::cerr << "lumivane-nodesim: poll failed\n";
@@ -120,6 +111,7 @@ int Simulator::Run() {
       if ((fds[i].revents & POLLIN) != 0) ReceiveFrom(refs[i - 1]);
     }
   }
+  PrintDmxTotals();
   PrintAlways("stopped");
   return 0;
 }
@@ -251,23 +243,56 @@ void Simulator::SendDueReplies(Clock::time_point now) {
   }
 }
 
-void Simulator::SendDmxIfDue(Clock::time_point now) {
-  if (!dmx_source_ || now < next_dmx_) return;
-  const std::size_t sender = options_.dmx_node - 1;
-  const NodeSettings& settings = links_[sender].node.Settings();
-  const DmxPacket packet = dmx_source_->NextPacket();
-  Send(sender, {{packet.begin(), packet.end()},
-                options_.dmx_to.value_or(DirectedBroadcast(settings.ip, settings.mask)),
-                0});
-  const auto period = std::chrono::microseconds(1'000'000 / options_.dmx_rate_hz);
-  next_dmx_ += period;
-  // After a stall, go on from now rather than sending the missed frames in a burst.
-  if (next_dmx_ + period < now) next_dmx_ = now + period;
-  if (options_.dmx_frames != 0 && dmx_source_->FramesBuilt() >= options_.dmx_frames) {
-    PrintAlways(links_[sender].node.Label() + ": sent " + std::to_string(dmx_source_->FramesBuilt()) +
-                " ArtDmx frames; done");
-    dmx_source_.reset();
+void Simulator::StartDmxStream() {
+  if (!options_.dmx_send) return;
+  const DmxStreamPlan plan{options_.dmx_send->first, options_.dmx_send->last, options_.dmx_rate_hz,
+                           options_.dmx_senders,     options_.dmx_length,     options_.dmx_pattern,
+                           options_.dmx_frames};
+  dmx_stream_.emplace(plan, Clock::now());
+  for (unsigned sender = 0; sender < options_.dmx_senders; ++sender) {
+    const auto [first, last] = dmx_stream_->UniversesOf(sender);
+    if (last < first) continue;
+    const NodeSettings& settings = links_[options_.dmx_node - 1 + sender].node.Settings();
+    const Ipv4Address to = options_.dmx_to.value_or(DirectedBroadcast(settings.ip, settings.mask));
+    const std::string universes = first == last
+                                      ? "universe " + std::to_string(first)
+                                      : "universes " + std::to_string(first) + "-" + std::to_string(last);
+    std::string line = links_[options_.dmx_node - 1 + sender].node.Label() + ": sending ArtDmx " + universes +
+                       " to " + to.ToString() + " at " + std::to_string(options_.dmx_rate_hz) + " Hz (" +
+                       DmxPatternName(options_.dmx_pattern);
+    if (options_.dmx_length != artnet::dmx::kMaxSlots)
+      line += ", " + std::to_string(options_.dmx_length) + " slots";
+    PrintAlways(line + ")");
   }
+}
+
+void Simulator::SendDmxIfDue(Clock::time_point now) {
+  while (dmx_stream_ && !dmx_stream_->Done() && dmx_stream_->NextDue() <= now) {
+    const DmxStream::Frame frame = dmx_stream_->Next(now);
+    const std::size_t node = options_.dmx_node - 1 + frame.sender;
+    const NodeSettings& settings = links_[node].node.Settings();
+    const Ipv4Address to = options_.dmx_to.value_or(DirectedBroadcast(settings.ip, settings.mask));
+    const std::string error = SendingSocket(node).SendTo(frame.bytes, to, artnet::kUdpPort);
+    if (error.empty()) {
+      ++dmx_sent_;
+    } else if (dmx_send_failures_++ == 0) {
+      // At thousands of frames a second one line must do; the totals at the end give the count.
+      PrintAlways(links_[node].node.Label() + ": ArtDmx to " + to.ToString() + " failed (" + error + ")");
+    }
+  }
+  if (dmx_stream_ && dmx_stream_->Done()) {
+    PrintAlways(links_[options_.dmx_node - 1].node.Label() + ": sent " + std::to_string(dmx_sent_) +
+                " ArtDmx frames; done");
+    PrintDmxTotals();
+    dmx_stream_.reset();
+  }
+}
+
+void Simulator::PrintDmxTotals() {
+  if (!dmx_stream_) return;
+  PrintAlways("dmx stream: " + std::to_string(dmx_sent_) + " ArtDmx frames sent, " +
+              std::to_string(dmx_send_failures_) + " sends failed, " +
+              std::to_string(dmx_stream_->FramesSkipped()) + " frames skipped after stalls");
 }
 
 bool Simulator::IsOwnAddress(Ipv4Address address) const {
@@ -281,15 +306,16 @@ bool Simulator::IsControllerAddress(Ipv4Address address) const {
   return std::find(controllers_.begin(), controllers_.end(), address) != controllers_.end();
 }
 
-int Simulator::PollTimeoutMs(Clock::time_point now) const {
+std::optional<timespec> Simulator::PollTimeout(Clock::time_point now) const {
   std::optional<Clock::time_point> next;
   if (!pending_.empty()) next = pending_.top().due;
-  if (dmx_source_) next = next ? std::min(*next, next_dmx_) : next_dmx_;
-  if (!next) return -1;
-  if (*next <= now) return 0;
-  // Rounded up, so that the loop never wakes just before the deadline and spins.
-  const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now);
-  return static_cast<int>(wait.count());
+  if (dmx_stream_ && !dmx_stream_->Done()) {
+    next = next ? std::min(*next, dmx_stream_->NextDue()) : dmx_stream_->NextDue();
+  }
+  if (!next) return std::nullopt;
+  const auto wait = std::max(std::chrono::nanoseconds(0), std::chrono::nanoseconds(*next - now));
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(wait);
+  return timespec{static_cast<time_t>(seconds.count()), static_cast<long>((wait - seconds).count())};
 }
 
 void Simulator::Print(LineKind kind, const std::string& text) {

@@ -2,6 +2,8 @@
 // sender and the output lines, in one poll loop on one thread.
 #pragma once
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -9,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "nodesim/dmx_source.h"
+#include "nodesim/dmx_stream.h"
 #include "nodesim/node_roster.h"
 #include "nodesim/options.h"
 #include "nodesim/sim_node.h"
@@ -62,7 +64,10 @@ class Simulator {
   void SendDmxIfDue(Clock::time_point now);
   bool IsOwnAddress(Ipv4Address address) const;
   bool IsControllerAddress(Ipv4Address address) const;
-  int PollTimeoutMs(Clock::time_point now) const;
+  void StartDmxStream();
+  void PrintDmxTotals();
+  // How long the loop may sleep: to the next reply or frame due, to the nanosecond; none: until woken.
+  std::optional<timespec> PollTimeout(Clock::time_point now) const;
   void Print(LineKind kind, const std::string& text);
   void PrintAlways(const std::string& text);
 
@@ -75,8 +80,9 @@ class Simulator {
   std::priority_queue<PendingSend, std::vector<PendingSend>, std::greater<>> pending_;
   std::uint64_t send_order_ = 0;
   std::vector<Ipv4Address> controllers_;  // every address requests came from
-  std::optional<DmxSource> dmx_source_;
-  Clock::time_point next_dmx_;
+  std::optional<DmxStream> dmx_stream_;
+  std::uint64_t dmx_sent_ = 0;
+  std::uint64_t dmx_send_failures_ = 0;
 };
 
 }  // namespace nodesim

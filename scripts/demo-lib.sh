@@ -18,7 +18,9 @@ prepare_demo_folder() {
 
 start_demo_nodes() {
   local demo=$1 log=${2:-/dev/null}
-  "$demo/lumivane-nodesim" --nodes "$DEMO_NODE_COUNT" --first-ip 127.0.0.2 >"$log" 2>&1 &
+  # Node 1 streams a moving ramp on universe 0, so the VIEW page shows levels arriving.
+  "$demo/lumivane-nodesim" --nodes "$DEMO_NODE_COUNT" --first-ip 127.0.0.2 --dmx-send 0 --dmx-pattern moving \
+    >"$log" 2>&1 &
   DEMO_NODES_PID=$!
   # Wait until every socket is bound, so the first search finds all the nodes.
   local tries=0
