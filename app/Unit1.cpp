@@ -34,6 +34,8 @@ void TForm1::WireHandlers() {
   GroupBox1->OnClick = [this] { GroupBox1Click(); };
   Label_korvelan->OnClick = [this] { Label_korvelanClick(); };
   WireDmxHandlers();
+  WireSceneHandlers();
+  WireMonitorHandlers();
   WireNodeHandlers();
   WireRdmHandlers();
 }
@@ -107,6 +109,8 @@ void TForm1::FormCreate() {
       SpeedButton23->Show();
     });
   }
+  // Last, once the list's columns exist and the combo boxes are set.
+  step([this] { LoadShowFile(); });
 }
 
 void TForm1::FormDestroy() { DestroyTimer(); }
@@ -162,7 +166,7 @@ void TForm1::TimerTick() {
 }
 
 void TForm1::RunDmxOutputTick() {
-  // Scene playback's step joins here, ahead of the send, while Frame.PlaybackRunning is 1.
+  if (Scenes.PlaybackRunning == 1) PlaybackStep();
   SendArtDmxReportingOnce();
 }
 

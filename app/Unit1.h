@@ -18,6 +18,8 @@
 #include "artnet/node_discovery.h"
 #include "console/dmx_output.h"
 #include "console/fader_strip.h"
+#include "console/monitor.h"
+#include "console/scene_playback.h"
 #include "rdm/device_table.h"
 #include "rdm/rdm_protocol.h"
 #include "vcl/comctrls.h"
@@ -227,6 +229,29 @@ class TForm1 : public vcl::TForm {
   void UpDowndmxuniClick(vcl::TUDBtnType button);
   void SpeedButton11Click();
 
+  // ---- scenes and playback ----
+  void SpeedButton_AddClick();
+  void SpeedButton_DeleteClick();
+  void SpeedButton18Click();
+  void SpeedButton22Click();
+  void ListView1Click();
+  void ListView1KeyDown();
+  void ListView1KeyUp();
+  void ComboBox_FadeChange();
+  void ComboBox_HoldChange();
+  void RebuildSceneList();
+  void PlaybackStep();
+  void LoadShowFile();
+
+  // ---- monitor and recording ----
+  void HandleArtDmx(const std::string& from_ip);
+  void UpdateScreen();
+  void Edit_viewuniChange();
+  void Edit_viewuniKeyPress(char32_t& key);
+  void Edit_viewuniClick();
+  void UpDownviewuniClick(vcl::TUDBtnType button);
+  void SpeedButton23Click();
+
   // ---- node discovery ----
   void SendArtPoll();
   void HandleArtPollReply();
@@ -306,6 +331,8 @@ class TForm1 : public vcl::TForm {
   NodeDiscoveryState Nodes;
   DeviceTableState Devices;
   DmxOutputState Dmx;
+  ScenePlaybackState Scenes;
+  MonitorState Monitor;
 
  private:
   // This window's fader strip, for the strip's shared refresh and clear.
@@ -323,6 +350,11 @@ class TForm1 : public vcl::TForm {
   // Serves a tick that fell due while a handler waits: only its DMX output runs.
   void RunTickDueDuringWait();
   void WireDmxHandlers();
+  void WireSceneHandlers();
+  void WireMonitorHandlers();
+  // One frame handled on the VIEW page while recording: into DmxOutBuffer and the file.
+  void RecordArtDmx(std::span<const std::uint8_t> datagram, std::uint16_t port_address,
+                    std::uint8_t sequence);
   void WireNodeHandlers();
   void WireNodeConfigHandlers();
   void WireRdmHandlers();

@@ -20,7 +20,6 @@ struct FrameState {
   std::uint32_t TickCounter = 0;
 
   // The tick reads these; each moves into its own subsystem's state when that subsystem is built.
-  std::uint8_t PlaybackRunning = 0;
   std::uint8_t NetIapState = 0;
   std::uint8_t SerialJob = kNoSerialJob;
 };

@@ -39,6 +39,7 @@ void Runtime::DeliverOneDatagram() {
   if (endpoint_->HasDatagram()) {
     application_.Queue().PostOnce(kDatagramSlot, [this] { DeliverOneDatagram(); });
   }
+  ++datagrams_delivered_;
   if (program_) {
     const std::string from = platform::DottedQuad(datagram.from_address);
     program_->DataReceived(std::span<const std::uint8_t>(datagram.bytes).first(datagram.size), from);

@@ -37,6 +37,10 @@ class Runtime {
   // timeout for one; true when one ran.
   bool RunOne(std::chrono::nanoseconds timeout) { return application_.RunOne(timeout); }
 
+  // What the endpoint counted, and the datagrams handed to the windows: for measuring a flood.
+  const platform::UdpEndpoint& Endpoint() const { return *endpoint_; }
+  std::uint64_t DatagramsDelivered() const { return datagrams_delivered_; }
+
   // The directory of the running executable.
   static std::filesystem::path ExecutableDir();
 
@@ -51,6 +55,7 @@ class Runtime {
   platform::SystemSerialPortLister serial_ports_;
   std::unique_ptr<platform::UdpEndpoint> endpoint_;
   std::unique_ptr<Program> program_;
+  std::uint64_t datagrams_delivered_ = 0;
 };
 
 }  // namespace lumivane

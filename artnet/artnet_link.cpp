@@ -32,8 +32,8 @@ struct Route {
 // One row per OpCode this program knows. Each handler checks the OpCode again itself.
 const std::array kRoutes{
     Route{OpCode::PollReply, [](TForm1& f, const std::string&) { f.HandleArtPollReply(); }},
-    Route{OpCode::Dmx, nullptr},
-    Route{OpCode::Nzs, nullptr},
+    Route{OpCode::Dmx, [](TForm1& f, const std::string& from) { f.HandleArtDmx(from); }},
+    Route{OpCode::Nzs, [](TForm1& f, const std::string& from) { f.HandleArtDmx(from); }},
     Route{OpCode::TodData, [](TForm1& f, const std::string& from) { f.HandleTodData(from); }},
     Route{OpCode::Rdm, [](TForm1& f, const std::string& from) { f.HandleRdmReply(from); }},
     Route{OpCode::IpProgReply, [](TForm1& f, const std::string& from) { f.HandleArtIpProgReply(from); }},

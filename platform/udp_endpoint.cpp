@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <utility>
 
 #include "platform/host_lookup.h"
@@ -46,6 +47,7 @@ UdpEndpoint::UdpEndpoint(std::uint16_t port, std::size_t queue_capacity, std::fu
   EnableOption(socket_.Get(), SO_REUSEADDR);
   EnableOption(socket_.Get(), SO_REUSEPORT);
   EnableOption(socket_.Get(), SO_BROADCAST);
+  EnableOption(socket_.Get(), SO_RXQ_OVFL);
   RequestReceiveBuffer(socket_.Get());
 
   sockaddr_in local{};
@@ -113,15 +115,31 @@ void UdpEndpoint::ReceiveLoop() {
 
 void UdpEndpoint::DrainSocket() {
   std::array<std::uint8_t, kMaxDatagramBytes> buffer{};
+  // Room for the kernel's drop counter that comes with each datagram.
+  alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(std::uint32_t))> control{};
   for (int i = 0; i < kMaxDatagramsPerWakeup; ++i) {
     sockaddr_in from{};
-    socklen_t from_length = sizeof from;
+    iovec data{buffer.data(), buffer.size()};
+    msghdr message{};
+    message.msg_name = &from;
+    message.msg_namelen = sizeof from;
+    message.msg_iov = &data;
+    message.msg_iovlen = 1;
+    message.msg_control = control.data();
+    message.msg_controllen = control.size();
     // Without MSG_TRUNC the count is what fitted, so a longer datagram arrives cut to the buffer.
-    const ssize_t received = ::recvfrom(socket_.Get(), buffer.data(), buffer.size(), MSG_DONTWAIT,
-                                        reinterpret_cast<sockaddr*>(&from), &from_length);
+    const ssize_t received = ::recvmsg(socket_.Get(), &message, MSG_DONTWAIT);
     if (received < 0) {
       if (errno == EINTR) continue;
       return;  // nothing more waiting, or a pending socket error now consumed
+    }
+    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+      if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SO_RXQ_OVFL &&
+          c->cmsg_len >= CMSG_LEN(sizeof(std::uint32_t))) {
+        std::uint32_t dropped = 0;
+        std::memcpy(&dropped, CMSG_DATA(c), sizeof dropped);
+        kernel_dropped_.store(dropped, std::memory_order_relaxed);
+      }
     }
     const bool queued = queue_.Push(std::span(buffer).first(static_cast<std::size_t>(received)),
                                     ntohl(from.sin_addr.s_addr), ntohs(from.sin_port));

@@ -2,6 +2,7 @@
 // arrives for the user-interface thread.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -36,6 +37,9 @@ class UdpEndpoint final : public DatagramSender {
   bool TakeDatagram(Datagram& out);
   bool HasDatagram() const;
   std::uint64_t DroppedCount() const;
+  // Datagrams the kernel dropped for want of room in the socket's receive buffer (SO_RXQ_OVFL), as
+  // last reported with a datagram read; 0 where the system does not report it.
+  std::uint64_t KernelDroppedCount() const { return kernel_dropped_.load(std::memory_order_relaxed); }
   bool IsBound() const;
   // The local port in use (the one the system chose when constructed with 0); 0 when not bound.
   std::uint16_t LocalPort() const;
@@ -45,6 +49,7 @@ class UdpEndpoint final : public DatagramSender {
   void DrainSocket();
 
   DatagramQueue queue_;
+  std::atomic<std::uint64_t> kernel_dropped_{0};
   std::function<void()> on_datagram_;
   UniqueFd socket_;
   UniqueFd wake_read_;

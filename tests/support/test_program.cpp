@@ -78,6 +78,7 @@ TestProgram::TestProgram(TestProgramOptions options)
   if (options.with_pictures) {
     for (const char* name : {"A.bmp", "B.bmp", "C.bmp"}) work_dir_.Write(name, TinyBitmap());
   }
+  for (const auto& [name, content] : options.work_files) work_dir_.Write(name, content);
   // Pictures and the show file are opened by bare name in the current folder.
   std::filesystem::current_path(work_dir_.Path());
   program_ = std::make_unique<Program>(SystemServices{application_, endpoint_, timers_, clock_, interfaces_,

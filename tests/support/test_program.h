@@ -42,6 +42,8 @@ struct TestProgramOptions {
       std::vector<platform::InterfaceAddress>{{"192.168.1.10", "255.255.255.0"}};
   // Files laid into the executable folder before start (config.cfg, language files).
   std::vector<std::pair<std::string, std::string>> files;
+  // Files laid into the working folder before start (the show file, say).
+  std::vector<std::pair<std::string, std::string>> work_files;
   // Start in a working folder holding the three pictures (otherwise: a folder without them).
   bool with_pictures = true;
   // What the system's serial-port listing answers.
@@ -70,6 +72,8 @@ class TestProgram {
   vcl::RecordingFrontEnd& FrontEnd() { return front_end_; }
   vcl::TApplication& Application() { return application_; }
   const TempDir& ExeDir() const { return exe_dir_; }
+  // The current folder while the program runs: the show file and the recording lie here.
+  const TempDir& WorkDir() const { return work_dir_; }
 
   // A datagram from a node, through the UDP component's data-received event.
   void Receive(std::span<const std::uint8_t> datagram, const std::string& from_ip);

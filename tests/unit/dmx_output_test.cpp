@@ -227,14 +227,14 @@ TEST_F(DmxPage, ClearZeroesEveryLevelAndEmptiesTheSceneListButLeavesPlaybackOn) 
   f.ScrollBarDMX->UserScroll(300);
   f.ScrollBar[3]->UserScroll(10);  // channel 304, outside the window that the faders show after the clear
   f.ListView1->AddItem({"1", {"1000", "1000"}});
-  f.Frame.PlaybackRunning = 1;
+  f.Scenes.PlaybackRunning = 1;
   f.SpeedButton11->UserClick();
   for (std::size_t k = 0; k < 12; ++k) {
     EXPECT_EQ(f.ScrollBar[k]->Position(), 255);
     EXPECT_EQ(f.Label_D[k]->Caption(), "0");
   }
   EXPECT_EQ(f.ListView1->Count(), 0u);
-  EXPECT_EQ(f.Frame.PlaybackRunning, 1);
+  EXPECT_EQ(f.Scenes.PlaybackRunning, 1);
   const auto sent = TickAndTake();
   ASSERT_EQ(sent.size(), 1u);
   EXPECT_TRUE(BytesMatch(ArtDmx(kFirstSequence, 0x00, 0x00, kDark), sent[0].bytes));

@@ -1,0 +1,127 @@
+// The "VIEW" page: received ArtDmx for the watched universe into DmxOutBuffer and the grid, the
+// page's universe edit, and the recording of every frame handled on the page.
+#include <exception>
+#include <string>
+#include <system_error>
+
+#include "app/Unit1.h"
+#include "artnet/bytes.h"
+#include "artnet/port_address.h"
+#include "console/frame_record.h"
+#include "console/monitor.h"
+
+namespace lumivane {
+
+namespace {
+
+namespace dmx = artnet::dmx;
+
+constexpr const char* kRecordCaption = "录制";
+constexpr const char* kStopRecordCaption = "停止";
+constexpr const char* kRecordingLine = "DMX文件录制中。。。";
+constexpr std::uint8_t kLastSequence = 255;
+constexpr int kGridColumns = 16;
+constexpr int kGridRows = 32;
+
+}  // namespace
+
+void TForm1::WireMonitorHandlers() {
+  Edit_viewuni->OnChange = [this] { Edit_viewuniChange(); };
+  Edit_viewuni->OnKeyPress = [this](char32_t& key) { Edit_viewuniKeyPress(key); };
+  Edit_viewuni->OnClick = [this] { Edit_viewuniClick(); };
+  UpDownviewuni->OnClick = [this](vcl::TUDBtnType button) { UpDownviewuniClick(button); };
+  SpeedButton23->OnClick = [this] { SpeedButton23Click(); };
+}
+
+void TForm1::HandleArtDmx(const std::string& from_ip) {
+  if (PageControl1->ActivePage() != TabSheet4) return;
+  const auto datagram = std::span<const std::uint8_t>(RxPacket).first(rx_bytes_held_);
+  if (bytes::GetLe16(datagram, artnet::kOpCodeOffset) != static_cast<std::uint16_t>(artnet::OpCode::Dmx))
+    return;
+  if (datagram.size() < dmx::kData) return;  // not even the header of a frame
+  const std::uint16_t port_address = ReceivedPortAddress(datagram);
+  const std::uint8_t sequence = datagram[dmx::kSequence];
+  if (Monitor.RecordingFile) {
+    RecordArtDmx(datagram, port_address, sequence);
+    return;
+  }
+  // Read afresh for every packet; text that is no number (only pasting gets it there) leaves the last
+  // universe the edit held.
+  std::int32_t typed = 0;
+  if (TryUniverseTextValue(Edit_viewuni->Text(), typed))
+    Monitor.LastWatchedUniverse = BoundPortAddress(typed);
+  if (port_address != Monitor.LastWatchedUniverse) return;
+  Message->Add("Receive from IP" + from_ip + " OpDmx:" + std::to_string(sequence));
+  CopyReceivedLevels(datagram, DmxOutBuffer);
+  UpdateScreen();
+}
+
+void TForm1::RecordArtDmx(std::span<const std::uint8_t> datagram, std::uint16_t port_address,
+                          std::uint8_t sequence) {
+  CopyReceivedLevels(datagram, DmxOutBuffer);
+  frame_record::FrameRecord record;
+  frame_record::BuildFrameRecord(sequence, port_address, DmxOutBuffer, record);
+  try {
+    Monitor.RecordingFile->Append(record);
+  } catch (const std::system_error& error) {
+    // The frames written so far stay in the file; the recording ends here, said once.
+    Monitor.RecordingFile.reset();
+    SpeedButton23->SetCaption(kRecordCaption);
+    Message->Add(std::string("Recording ended: ") + error.what());
+    return;
+  }
+  ++Monitor.FramesRecorded;
+  if (sequence == kLastSequence) Message->Add(kRecordingLine);
+}
+
+void TForm1::UpdateScreen() {
+  for (int r = 1; r <= kGridRows; ++r) {
+    for (int c = 1; c <= kGridColumns; ++c) {
+      StringGrid->SetCell(
+          c, r, std::to_string(DmxOutBuffer[static_cast<std::size_t>((r - 1) * kGridColumns + c - 1)]));
+    }
+  }
+}
+
+void TForm1::SpeedButton23Click() {
+  if (SpeedButton23->Caption() == kRecordCaption) {
+    // A file that cannot be created is shown by the error display; the button stays "录制".
+    auto file = std::make_unique<platform::RecordFile>(frame_record::kFileName);
+    Monitor.RecordingFile = std::move(file);
+    Monitor.FramesRecorded = 0;
+    SpeedButton23->SetCaption(kStopRecordCaption);
+    Message->Add(kRecordingLine);
+    return;
+  }
+  SpeedButton23->SetCaption(kRecordCaption);
+  // A recording that already ended on a failed write has nothing left to close.
+  if (!Monitor.RecordingFile) return;
+  const std::unique_ptr<platform::RecordFile> file = std::move(Monitor.RecordingFile);
+  file->Close();
+  Message->Add(std::string("录制文件已保存 ") + frame_record::kFileName + "1");
+}
+
+void TForm1::Edit_viewuniChange() {
+  const std::int32_t v = UniverseTextValue(Edit_viewuni->Text());
+  Monitor.LastWatchedUniverse = BoundPortAddress(v);
+  // Unlike the DMX page's edit, this one leaves its arrows where they are.
+  if (v < 0) {
+    Edit_viewuni->SetText("0");
+  } else if (v > artnet::kMaxPortAddress) {
+    Edit_viewuni->SetText(std::to_string(artnet::kMaxPortAddress));
+  }
+}
+
+void TForm1::Edit_viewuniKeyPress(char32_t& key) {
+  if (!IsUniverseEditKey(key)) key = 0;
+}
+
+void TForm1::Edit_viewuniClick() { Edit_viewuni->SelectAll(); }
+
+void TForm1::UpDownviewuniClick(vcl::TUDBtnType button) {
+  const int v = StepPortAddress(UniverseTextValue(Edit_viewuni->Text()), button == vcl::TUDBtnType::btNext);
+  Edit_viewuni->SetText(std::to_string(v));
+  UpDownviewuni->SetPosition(v);
+}
+
+}  // namespace lumivane

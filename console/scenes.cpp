@@ -1,0 +1,180 @@
+// The scene list of the "DMX" page: add, delete, select, fade and hold edits, the run toggle, the
+// playback step of the tick, and the show file saved by the picture button and loaded at start.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/Unit1.h"
+#include "console/show_file.h"
+#include "platform/atomic_file.h"
+#include "vcl/sysutils.h"
+
+namespace lumivane {
+
+namespace {
+
+constexpr const char* kRunCaption = "Run";
+constexpr const char* kStopCaption = "Stop";
+constexpr const char* kListFullLine = "Scene list full (256 scenes)";
+// The size of a record as the save line has always counted it: without the two bytes before the times.
+constexpr std::size_t kSavedBytesPerRow = 516;
+
+// A fade or hold text as a time: the value of "0" followed by the text. Text that is not a number raises
+// the standard invalid-integer error; a time the show file could not keep is refused with its own.
+std::uint32_t SceneTimeValue(const std::string& text) {
+  const std::int32_t value = vcl::StrToInt("0" + text);
+  if (value < 0 || static_cast<std::uint32_t>(value) > kMaxSceneTimeMs) {
+    throw vcl::Exception("'" + text + "' ms is too long: fade and hold are at most " +
+                         std::to_string(kMaxSceneTimeMs) + " ms");
+  }
+  return static_cast<std::uint32_t>(value);
+}
+
+// False when the file cannot be opened or read to its end.
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
+  const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) return false;
+  std::array<std::uint8_t, 64 * 1024> chunk{};
+  while (true) {
+    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
+    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+    if (got < chunk.size()) return std::ferror(file.get()) == 0;
+  }
+}
+
+vcl::TListItem SceneRow(const std::string& caption, const Scene& scene) {
+  return {caption, {std::to_string(scene.Fade), std::to_string(scene.Hold)}};
+}
+
+}  // namespace
+
+void TForm1::WireSceneHandlers() {
+  SpeedButton_Add->OnClick = [this] { SpeedButton_AddClick(); };
+  SpeedButton_Delete->OnClick = [this] { SpeedButton_DeleteClick(); };
+  SpeedButton18->OnClick = [this] { SpeedButton18Click(); };
+  SpeedButton22->OnClick = [this] { SpeedButton22Click(); };
+  ListView1->OnClick = [this] { ListView1Click(); };
+  // Every key press and every key release in the list selects again, as a click does.
+  ListView1->OnKeyDown = [this](int) { ListView1KeyDown(); };
+  ListView1->OnKeyUp = [this](int) { ListView1KeyUp(); };
+  ComboBox_Fade->OnChange = [this] { ComboBox_FadeChange(); };
+  ComboBox_Hold->OnChange = [this] { ComboBox_HoldChange(); };
+}
+
+void TForm1::SpeedButton_AddClick() {
+  if (ListView1->Count() >= kSceneTableSize) {
+    Message->Add(kListFullLine);
+    return;
+  }
+  // Both texts are converted before anything is stored, so a bad one adds no row.
+  const std::uint32_t fade = SceneTimeValue(ComboBox_Fade->Text());
+  const std::uint32_t hold = SceneTimeValue(ComboBox_Hold->Text());
+  const std::size_t n = ListView1->Count() + 1;
+  Scene& scene = Scenes.SceneTable[n - 1];
+  scene.Levels = DmxOutBuffer;
+  scene.Fade = fade;
+  scene.Hold = hold;
+  ListView1->AddItem(SceneRow("No." + std::to_string(n), scene));
+}
+
+void TForm1::SpeedButton_DeleteClick() {
+  // The last row goes, whichever is selected; its entry stays in the table until an add overwrites it.
+  if (ListView1->Count() > 0) ListView1->DeleteItem(ListView1->Count() - 1);
+}
+
+void TForm1::ListView1Click() {
+  const int index = ListView1->ItemIndex();
+  Scenes.SelectedScene =
+      index < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(index));
+  if (!Scenes.SelectedScene || *Scenes.SelectedScene >= ListView1->Count()) return;
+  const Scene& scene = Scenes.SceneTable[*Scenes.SelectedScene];
+  Message->Add("No." + std::to_string(*Scenes.SelectedScene + 1));
+  DmxOutBuffer = scene.Levels;
+  ComboBox_Fade->SetText(std::to_string(scene.Fade));
+  ComboBox_Hold->SetText(std::to_string(scene.Hold));
+  RefreshFaders();
+}
+
+void TForm1::ListView1KeyDown() { ListView1Click(); }
+
+void TForm1::ListView1KeyUp() { ListView1Click(); }
+
+void TForm1::ComboBox_FadeChange() {
+  if (!Scenes.SelectedScene || *Scenes.SelectedScene >= ListView1->Count()) return;
+  Scenes.SceneTable[*Scenes.SelectedScene].Fade = SceneTimeValue(ComboBox_Fade->Text());
+  RebuildSceneList();
+}
+
+void TForm1::ComboBox_HoldChange() {
+  if (!Scenes.SelectedScene || *Scenes.SelectedScene >= ListView1->Count()) return;
+  Scenes.SceneTable[*Scenes.SelectedScene].Hold = SceneTimeValue(ComboBox_Hold->Text());
+  RebuildSceneList();
+}
+
+void TForm1::RebuildSceneList() {
+  const std::size_t n = ListView1->Count();
+  ListView1->ClearItems();
+  for (std::size_t i = 0; i < n; ++i)
+    ListView1->AddItem(SceneRow("场景" + std::to_string(i + 1), Scenes.SceneTable[i]));
+}
+
+void TForm1::SpeedButton18Click() {
+  if (ListView1->Count() == 0) return;
+  // Stopping freezes the step where it stands; the next start resumes it.
+  if (SpeedButton18->Caption() == kRunCaption) {
+    SpeedButton18->SetCaption(kStopCaption);
+    Scenes.PlaybackRunning = 1;
+  } else {
+    SpeedButton18->SetCaption(kRunCaption);
+    Scenes.PlaybackRunning = 0;
+  }
+}
+
+void TForm1::PlaybackStep() {
+  const PlaybackStepOutcome outcome = StepPlayback(Scenes, ListView1->Count(), DmxOutBuffer);
+  if (outcome.advanced) {
+    ListView1->SetItemIndex(static_cast<int>(Scenes.CurrentScene));
+    ListView1->SetFocus();
+    Message->Add("运行场景" + std::to_string(Scenes.CurrentScene + 1));
+  }
+  if (outcome.refresh_faders) RefreshFaders();
+}
+
+void TForm1::SpeedButton22Click() {
+  const std::size_t rows = ListView1->Count();
+  if (rows == 0) {
+    Message->Add("没配置参数");
+    return;
+  }
+  const std::vector<std::uint8_t> bytes =
+      show_file::EncodeShow(std::span<const Scene>(Scenes.SceneTable).first(rows));
+  // Written beside the target and renamed into place: a failure leaves the old show whole and is shown.
+  platform::WriteFileAtomically(show_file::kFileName, bytes);
+  Message->Add("Save:" + std::to_string(kSavedBytesPerRow * rows));
+}
+
+void TForm1::LoadShowFile() {
+  const std::filesystem::path path = show_file::kFileName;
+  std::error_code ignored;
+  if (!std::filesystem::exists(path, ignored)) return;
+  std::vector<std::uint8_t> bytes;
+  if (!ReadWholeFile(path, bytes)) {
+    Message->Add("Fail to Open File!!!");
+    return;
+  }
+  const std::size_t room = kSceneTableSize - std::min(ListView1->Count(), kSceneTableSize);
+  const show_file::DecodedShow show = show_file::DecodeShow(bytes, room);
+  for (std::size_t i = 0; i < show.scenes.size(); ++i) {
+    const std::size_t entry = ListView1->Count();
+    Scenes.SceneTable[entry] = show.scenes[i];
+    ListView1->AddItem(SceneRow("No." + std::to_string(entry + 1), Scenes.SceneTable[entry]));
+  }
+  if (show.records_in_file > show.scenes.size()) Message->Add(kListFullLine);
+  Message->Add("Configuration Rows:" + std::to_string(show.scenes.size()));
+}
+
+}  // namespace lumivane
