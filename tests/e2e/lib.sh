@@ -214,6 +214,9 @@ sim_stop() {
 
 # ---- the tool
 
+# Options for lumivane-headless (--service, say); set them before tool_start.
+e2e_tool_args=()
+
 # tool_start [INTERFACE_INDEX]: runs lumivane-headless from a copy of its ready folder (the pictures and
 # language files lie beside it, config.cfg is read from there), with commands from a pipe. With an index
 # the copy's config.cfg chooses that interface; without, the copy has none and interface 0 is chosen.
@@ -223,10 +226,19 @@ tool_start() {
   cp -a "$(dirname "$e2e_headless")/." "$ready/"
   rm -f "$ready/config.cfg"
   [[ -z ${1-} ]] || printf '[General]\nIP=%s\n' "$1" >"$ready/config.cfg"
+  tool_launch
+}
+
+# tool_restart: after tool_quit, the tool again from the same folder, with whatever it saved there.
+tool_restart() { tool_launch; }
+
+# The tool's output files grow across restarts.
+tool_launch() {
+  rm -f "$e2e_work/tool.in"
   mkfifo "$e2e_work/tool.in"
   exec 3<>"$e2e_work/tool.in"
-  (cd "$ready" && exec timeout -k 5 280 ./lumivane-headless <"$e2e_work/tool.in" >"$e2e_work/tool.out" \
-    2>"$e2e_work/tool.err") &
+  (cd "$e2e_work/ready" && exec timeout -k 5 280 ./lumivane-headless "${e2e_tool_args[@]}" <"$e2e_work/tool.in" \
+    >>"$e2e_work/tool.out" 2>>"$e2e_work/tool.err") &
   e2e_tool_pid=$!
   tool_sync 20 || fail "the tool did not answer within 20 s of its start"
 }
