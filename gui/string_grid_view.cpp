@@ -1,5 +1,6 @@
 #include "gui/string_grid_view.h"
 
+#include <QFontMetrics>
 #include <QHeaderView>
 #include <algorithm>
 
@@ -36,6 +37,22 @@ void Show(QTableWidgetItem& item, const std::string& text) {
   if (item.text() != shown) item.setText(shown);
 }
 
+// The form gives cells a fixed size (35 by 18 pixels on the monitor); the font shrinks until a level of
+// three digits fits a cell whole, as the form's small font did.
+void FitFontToCells(QTableWidget& table, int column_width, int row_height) {
+  constexpr int kPaddingPixels = 4;
+  constexpr int kSmallestPixels = 7;
+  const QString widest = QStringLiteral("888");
+  QFont font = table.font();
+  int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
+  auto too_big = [&] {
+    const QFontMetrics metrics(font);
+    return metrics.horizontalAdvance(widest) + kPaddingPixels > column_width || metrics.height() > row_height;
+  };
+  while (too_big() && pixels > kSmallestPixels) font.setPixelSize(--pixels);
+  if (font != table.font()) table.setFont(font);
+}
+
 }  // namespace
 
 StringGridView::StringGridView(vcl::TStringGrid& model, QWidget& parent, ViewContext& context)
@@ -43,6 +60,9 @@ StringGridView::StringGridView(vcl::TStringGrid& model, QWidget& parent, ViewCon
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setWordWrap(false);
+  // A monitor cell is 35 pixels wide and must show "255" whole, not "...".
+  table_->setTextElideMode(Qt::ElideNone);
+  table_->setStyleSheet(QStringLiteral("QTableView::item { padding: 0px; }"));
   for (QHeaderView* header : {table_->horizontalHeader(), table_->verticalHeader()}) {
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setMinimumSectionSize(8);
@@ -74,6 +94,8 @@ void StringGridView::RedrawContent() {
     table_->horizontalHeader()->setFixedHeight(row_height);
   if (table_->verticalHeader()->width() != column_width)
     table_->verticalHeader()->setFixedWidth(column_width);
+
+  FitFontToCells(*table_, column_width, row_height);
 
   for (int c = 0; fixed_rows > 0 && c < cols; ++c) {
     Show(HeaderItem(*table_, Qt::Horizontal, c), model_.Cell(c + fixed_cols, 0));

@@ -142,5 +142,37 @@ TEST(DemoNetworkTest, ClickingFindNodesListsTheFourDemoNodes) {
   for (const std::string& box : boxes) ADD_FAILURE() << "message box: " << box;
 }
 
+TEST(DemoNetworkTest, TheViewPageShowsTheDemoNodesMovingRamp) {
+  const std::optional<std::filesystem::path> demo = DemoFolder();
+  ASSERT_TRUE(demo.has_value()) << "usage: gui_demo_network_test DEMO_FOLDER (see demo_network.sh)";
+  ASSERT_EQ(NetworkInterfaces(), std::vector<std::string>{"lo"})
+      << "not inside a network namespace with loopback only; not starting the program";
+  QtFrontEnd front_end([](QDialog&) { return static_cast<int>(QDialog::Rejected); });
+  EventPump pump([] {});
+  AppWindows windows(front_end, pump, *demo);
+  ASSERT_FALSE(windows.Terminated());
+  TForm1& form = windows.GetRuntime().GetProgram().Form1();
+  QWidget& main_window = windows.GetDisplay().ViewOf(form)->Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_window));
+  form.PageControl1->UserShowPage(form.TabSheet4);
+
+  // Node 1 streams the ramp on universe 0, shifted by one level a frame: two frames apart, the first
+  // cell has moved and its neighbour stands one above it.
+  const std::string first = form.StringGrid->Cell(1, 1);
+  const bool moving = QTest::qWaitFor(
+      [&] {
+        const std::string now = form.StringGrid->Cell(1, 1);
+        return now != first && form.StringGrid->Cell(2, 1) == std::to_string((std::stoi(now) + 1) % 256);
+      },
+      kSearchTimeoutMs);
+  ASSERT_TRUE(moving) << "the grid's first cells read " << form.StringGrid->Cell(1, 1) << ", "
+                      << form.StringGrid->Cell(2, 1);
+  EXPECT_TRUE(form.Message->Lines().back().starts_with("Receive from IP127.0.0.2 OpDmx:"))
+      << form.Message->Lines().back();
+  QTest::qWait(100);
+  const std::string screenshot = ScreenshotPath("gui-view-ramp.png");
+  EXPECT_TRUE(main_window.grab().save(QString::fromStdString(screenshot))) << screenshot;
+}
+
 }  // namespace
 }  // namespace lumivane::gui::testing

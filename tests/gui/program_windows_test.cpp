@@ -148,5 +148,29 @@ TEST_F(ProgramWindowsTest, ScreenshotsOfBothWindows) {
   for (const std::string& box : boxes) ADD_FAILURE() << "message box at start: " << box;
 }
 
+TEST_F(ProgramWindowsTest, TheDmxPageWithFiveScenesOnScreen) {
+  TForm1& form = program->Form1();
+  QWidget& main_window = display->ViewOf(form)->Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_window));
+  form.PageControl1->UserShowPage(form.TabSheet3);
+  display->RedrawDirty();
+  QWidget& add = WidgetOf(*form.SpeedButton_Add);
+  ASSERT_TRUE(add.isVisible());
+  const char* fades[] = {"100", "500", "1000", "2000", "3000"};
+  for (int i = 0; i < 5; ++i) {
+    form.ListView1->UserClickRow(-1);  // no row chosen: the time texts edit no scene
+    form.ScrollBar[static_cast<std::size_t>(i)]->UserScroll(255 - 50 * (i + 1));
+    form.ComboBox_Fade->UserPaste(fades[i]);
+    QTest::mouseClick(&add, Qt::LeftButton);
+  }
+  ASSERT_EQ(form.ListView1->Count(), 5u);
+  form.ListView1->UserClickRow(2);
+  display->RedrawDirty();
+  EXPECT_EQ(form.Message->Lines().back(), "No.3");
+  QTest::qWait(50);
+  Save(main_window, "gui-dmx-scenes.png");
+  udp.sent.clear();
+}
+
 }  // namespace
 }  // namespace lumivane::gui::testing
