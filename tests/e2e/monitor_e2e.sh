@@ -53,7 +53,9 @@ ok "universe 9 watched: nothing shown"
 sim_stop full
 sim_stop short
 
-# ---- recording a 3-universe stream of 40 frames each.
+# ---- recording a 3-universe stream of 40 frames each. The tool handles datagrams only while it waits:
+# a wait first lets the frames of the streams just stopped pass before the recording starts.
+tool_do "wait 300"
 from=$(($(tool_lines) + 1))
 tool_do "click SpeedButton23"
 assert_line <(tool_log_from "$from") "DMX文件录制中。。。" "the recording starts"
@@ -70,7 +72,9 @@ import sys
 data = open(sys.argv[1], "rb").read()
 assert len(data) % 518 == 0, f"{len(data)} bytes is no whole number of records"
 records = [data[i:i + 518] for i in range(0, len(data), 518)]
-assert len(records) == 120, f"{len(records)} records, expected 120"
+from collections import Counter
+universes = Counter((r[2] << 8 | r[3], r[0]) for r in records if (r[2] << 8 | r[3]) not in (5, 6, 7))
+assert len(records) == 120, f"{len(records)} records, expected 120; (universe, sequence) not of the stream: {universes}"
 next_frame = {5: 0, 6: 0, 7: 0}
 for n, r in enumerate(records):
     universe = r[2] << 8 | r[3]
