@@ -26,8 +26,8 @@ class Converter {
 
   // iconv_open reports failure as (iconv_t)-1.
   bool IsOpen() const {
-    return handle_ != reinterpret_cast<iconv_t>(-1);
-  }  // NOLINT(performance-no-int-to-ptr)
+    return handle_ != reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+  }
 
   // Converts all of input. skip_bad(rest) tells how many bytes at the start of rest make up one
   // character that could not be converted; each such character is replaced by replacement.
