@@ -1,7 +1,6 @@
 // The scene list of the "DMX" page: add, delete, select, fade and hold edits, the run toggle, the
 // playback step of the tick, and the show file saved by the picture button and loaded at start.
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -34,16 +33,14 @@ std::uint32_t SceneTimeValue(const std::string& text) {
   return static_cast<std::uint32_t>(value);
 }
 
-// False when the file cannot be opened or read to its end.
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<std::uint8_t>& bytes) {
+// At most `limit` bytes of the file; false when it cannot be opened or read.
+bool ReadFileStart(const std::filesystem::path& path, std::size_t limit, std::vector<std::uint8_t>& bytes) {
   const std::unique_ptr<std::FILE, int (*)(std::FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
   if (!file) return false;
-  std::array<std::uint8_t, 64 * 1024> chunk{};
-  while (true) {
-    const std::size_t got = std::fread(chunk.data(), 1, chunk.size(), file.get());
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-    if (got < chunk.size()) return std::ferror(file.get()) == 0;
-  }
+  bytes.resize(limit);
+  const std::size_t got = std::fread(bytes.data(), 1, bytes.size(), file.get());
+  bytes.resize(got);
+  return std::ferror(file.get()) == 0;
 }
 
 vcl::TListItem SceneRow(const std::string& caption, const Scene& scene) {
@@ -161,8 +158,9 @@ void TForm1::LoadShowFile() {
   const std::filesystem::path path = show_file::kFileName;
   std::error_code ignored;
   if (!std::filesystem::exists(path, ignored)) return;
+  // One record past what the table holds tells a longer show apart; a huge stray file is not read whole.
   std::vector<std::uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) {
+  if (!ReadFileStart(path, (kSceneTableSize + 1) * show_file::kRecordBytes, bytes)) {
     Message->Add("Fail to Open File!!!");
     return;
   }
