@@ -3,6 +3,8 @@
 # Usage: source it, then prepare_demo_folder READY DEMO; start_demo_nodes DEMO (sets DEMO_NODES_PID).
 
 DEMO_NODE_COUNT=4
+# RDM fixtures behind output A of each node, for "发现设备Find" and the RDM page.
+DEMO_FIXTURES_PER_NODE=3
 
 prepare_demo_folder() {
   local ready=$1 demo=$2
@@ -20,6 +22,7 @@ start_demo_nodes() {
   local demo=$1 log=${2:-/dev/null}
   # Node 1 streams a moving ramp on universe 0, so the VIEW page shows levels arriving.
   "$demo/lumivane-nodesim" --nodes "$DEMO_NODE_COUNT" --first-ip 127.0.0.2 --dmx-send 0 --dmx-pattern moving \
+    --fixtures "$DEMO_FIXTURES_PER_NODE" \
     >"$log" 2>&1 &
   DEMO_NODES_PID=$!
   # Wait until every socket is bound, so the first search finds all the nodes.

@@ -7,13 +7,16 @@
 // pictures load by bare name as they do for the program.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QTreeWidget>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -58,6 +61,14 @@ std::string ScreenshotPath(const char* name) {
   return std::string(folder != nullptr ? folder : ".") + "/" + name;
 }
 
+// Every dialog is answered "cancel"; the texts of message boxes are kept for the test to report.
+std::function<int(QDialog&)> RecordingBoxes(std::vector<std::string>& boxes) {
+  return [&boxes](QDialog& dialog) {
+    if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) boxes.push_back(box->text().toStdString());
+    return static_cast<int>(QDialog::Rejected);
+  };
+}
+
 TEST(DemoNetworkTest, ClickingFindNodesListsTheFourDemoNodes) {
   const std::optional<std::filesystem::path> demo = DemoFolder();
   ASSERT_TRUE(demo.has_value()) << "usage: gui_demo_network_test DEMO_FOLDER (see demo_network.sh)";
@@ -66,10 +77,7 @@ TEST(DemoNetworkTest, ClickingFindNodesListsTheFourDemoNodes) {
       << "not inside a network namespace with loopback only; not starting the program";
 
   std::vector<std::string> boxes;
-  QtFrontEnd front_end([&boxes](QDialog& dialog) {
-    if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) boxes.push_back(box->text().toStdString());
-    return static_cast<int>(QDialog::Rejected);
-  });
+  QtFrontEnd front_end(RecordingBoxes(boxes));
   EventPump pump([] {});  // outlives the runtime, whose threads post through it
   AppWindows windows(front_end, pump, *demo);
   ASSERT_FALSE(windows.Terminated());
@@ -172,6 +180,64 @@ TEST(DemoNetworkTest, TheViewPageShowsTheDemoNodesMovingRamp) {
   QTest::qWait(100);
   const std::string screenshot = ScreenshotPath("gui-view-ramp.png");
   EXPECT_TRUE(main_window.grab().save(QString::fromStdString(screenshot))) << screenshot;
+}
+
+// The RDM page on the demo network: "发现设备Find" lists the demo fixtures (three behind each node), the
+// tick's DEVICE_INFO passes fill their addresses and footprints, and choosing one reads it into the page.
+TEST(DemoNetworkTest, FindingDevicesAndChoosingOneFillsTheRdmPage) {
+  const std::optional<std::filesystem::path> demo = DemoFolder();
+  ASSERT_TRUE(demo.has_value()) << "usage: gui_demo_network_test DEMO_FOLDER (see demo_network.sh)";
+  ASSERT_EQ(NetworkInterfaces(), std::vector<std::string>{"lo"})
+      << "not inside a network namespace with loopback only; not starting the program";
+
+  std::vector<std::string> boxes;
+  QtFrontEnd front_end(RecordingBoxes(boxes));
+  EventPump pump([] {});
+  AppWindows windows(front_end, pump, *demo);
+  ASSERT_FALSE(windows.Terminated());
+  TForm1& form = windows.GetRuntime().GetProgram().Form1();
+  Display& display = windows.GetDisplay();
+  QWidget& main_window = display.ViewOf(form)->Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_window));
+  ASSERT_EQ(form.PageControl1->ActivePage(), form.TabSheet2);
+
+  QWidget* find = display.WidgetOf(*form.SpeedButton2);
+  ASSERT_NE(find, nullptr);
+  QTest::mouseClick(find, Qt::LeftButton);
+  constexpr std::size_t kDemoFixtures = 12;
+  const auto all_polled = [&form] {
+    const auto& items = form.ComboBox_UID->Items();
+    return items.size() == kDemoFixtures &&
+           std::all_of(items.begin(), items.end(),
+                       [](const std::string& item) { return item.find(" Ch:012 ") != std::string::npos; });
+  };
+  ASSERT_TRUE(QTest::qWaitFor(all_polled, kSearchTimeoutMs))
+      << form.ComboBox_UID->Items().size() << " devices; the last log line: "
+      << (form.Message->Count() > 0 ? form.Message->Line(form.Message->Count() - 1) : "");
+  // A pass has ended when a whole tick sends nothing; let the second one run out before reading.
+  QTest::qWait(1500);
+
+  auto* combo = dynamic_cast<QComboBox*>(display.WidgetOf(*form.ComboBox_UID));
+  ASSERT_NE(combo, nullptr);
+  ASSERT_EQ(combo->count(), static_cast<int>(kDemoFixtures));
+  combo->setFocus();
+  QTest::keyClick(combo, Qt::Key_Down);  // the user picks the next device in the list
+  const int chosen = form.ComboBox_UID->ItemIndex();
+  ASSERT_GE(chosen, 0);
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&form] {
+        return form.ComboBox_personality->Items().size() == 3 && form.Edit_Manu->Text() == "KORVELAN";
+      },
+      kSearchTimeoutMs))
+      << "the page shows " << form.Edit_DeviceName->Text() << " / " << form.Edit_Manu->Text();
+  EXPECT_TRUE(form.Edit_DeviceName->Text().starts_with("Fixture ")) << form.Edit_DeviceName->Text();
+  EXPECT_EQ(form.Edit_Model->Text(), "LUMIVANE sim par");
+  EXPECT_EQ(form.Edit_footprint->Text(), "12");
+  EXPECT_EQ(form.Edit_Category->Text(), "Fixed Fixture");
+
+  const std::string screenshot = ScreenshotPath("gui-demo-rdm.png");
+  EXPECT_TRUE(main_window.grab().save(QString::fromStdString(screenshot))) << screenshot;
+  for (const std::string& box : boxes) ADD_FAILURE() << "message box: " << box;
 }
 
 }  // namespace
