@@ -1,5 +1,6 @@
-// Datagrams from the network into the main window's receive event, with three nodes already known (one
-// of them the sender) and a tick after them, on the fake endpoint and the virtual clock. An input holds
+// Datagrams from the network into the main window's receive event, with three nodes and three RDM
+// devices already known (one node the sender, the second device the one the RDM page shows) and a tick
+// after them, on the fake endpoint and the virtual clock. An input holds
 // one or more datagrams: each "Art-Net" header after the first byte starts the next one, so a seed
 // is simply the bytes of a packet, or of several packets one after another.
 #include <algorithm>
@@ -12,6 +13,7 @@
 
 #include "tests/support/test_program.h"
 #include "tests/unit/artnet_golden_packets.h"
+#include "tests/unit/rdm_golden_packets.h"
 
 namespace {
 
@@ -49,11 +51,20 @@ void MakeNodesKnown(lumivane::testing::TestProgram& program) {
   }
 }
 
+// Devices 0D0A:00000123 .. 125 on universe 0, so that RDM responses find entries to fill.
+void MakeDevicesKnown(lumivane::testing::TestProgram& program) {
+  namespace golden = lumivane::golden;
+  program.Receive(golden::TodData(0, 0, 0x00, golden::kThreeUids, golden::kThreeUidsCheck),
+                  std::string(kSenderIp));
+  program.Form1().ComboBox_UID->SetItemIndex(1);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   lumivane::testing::TestProgram program;
   MakeNodesKnown(program);
+  MakeDevicesKnown(program);
   for (const auto datagram : SplitIntoDatagrams({data, size})) {
     program.Receive(datagram, std::string(kSenderIp));
   }
