@@ -12,6 +12,7 @@
 
 #include "bench/bench_program.h"
 #include "bench/counting_allocator.h"
+#include "bench/per_call.h"
 
 namespace {
 
@@ -32,27 +33,10 @@ std::vector<std::uint8_t> Reply(int node, std::uint8_t bind_index) {
   return p;
 }
 
-struct Result {
-  double median_ns;
-  double allocations_per_call;
-};
-
-Result Measure(lumivane::TForm1& f, const std::vector<std::uint8_t>& reply, long calls) {
-  constexpr int kRuns = 5;
+lumivane::bench::PerCall Measure(lumivane::TForm1& f, const std::vector<std::uint8_t>& reply, long calls) {
   std::copy(reply.begin(), reply.end(), f.RxPacket.begin());
-  std::vector<double> ns;
-  std::size_t allocations = 0;
-  for (int run = 0; run < kRuns; ++run) {
-    f.Message->Clear();
-    const std::size_t before = lumivane::bench::AllocationCount();
-    const auto start = std::chrono::steady_clock::now();
-    for (long i = 0; i < calls; ++i) f.HandleArtPollReply();
-    const auto elapsed = std::chrono::steady_clock::now() - start;
-    allocations += lumivane::bench::AllocationCount() - before;
-    ns.push_back(std::chrono::duration<double, std::nano>(elapsed).count() / static_cast<double>(calls));
-  }
-  std::sort(ns.begin(), ns.end());
-  return {ns[kRuns / 2], static_cast<double>(allocations) / (static_cast<double>(calls) * kRuns)};
+  return lumivane::bench::MeasurePerCall(
+      calls, [&f] { f.Message->Clear(); }, [&f] { f.HandleArtPollReply(); });
 }
 
 }  // namespace
@@ -86,7 +70,7 @@ int main(int argc, char** argv) {
   std::printf("HandleArtPollReply with %d nodes known, %ld calls x 5 runs per case\n", f.Nodes.NodeCount,
               calls);
   for (const Case& c : cases) {
-    const Result r = Measure(f, c.reply, calls);
+    const lumivane::bench::PerCall r = Measure(f, c.reply, calls);
     std::printf("  %-68s %8.1f ns/call  %5.2f allocations/call\n", c.what, r.median_ns,
                 r.allocations_per_call);
   }
