@@ -1,17 +1,22 @@
 // lumivane-headless [--service] [--serial-port PATH]... [SCRIPT]: the tool's two windows on the real
 // endpoint, timer and clock, driven by a script of user actions (from SCRIPT, or standard input without it).
-// The log's lines and the dumps go to standard output, errors to standard error.
+// The log's lines and the dumps go to standard output; faults of the script ("line N: ...") and the
+// program's message boxes ("error: ...") to standard error. The exit status is 1 when the script could
+// not be read or any of its lines was at fault (the lines after a fault still run), 2 for a wrong
+// command line, else 0.
 #include <exception>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <optional>
 #include <span>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "app/command_line.h"
 #include "app/runtime.h"
 #include "headless/headless_front_end.h"
+#include "headless/script_file.h"
 #include "headless/script_interpreter.h"
 #include "platform/clock.h"
 
@@ -26,15 +31,18 @@ int main(int argc, char** argv) {
     return 2;
   }
   const bool from_file = !command_line.arguments.empty();
-  std::ifstream file;
+  std::istringstream file_script;
   if (from_file) {
-    file.open(command_line.arguments.front());
-    if (!file) {
-      std::cerr << "error: cannot open the script " << command_line.arguments.front() << std::endl;
-      return 2;
+    const std::string& path = command_line.arguments.front();
+    std::string text;
+    std::string reason;
+    if (!lumivane::headless::ReadScriptFile(path, text, reason)) {
+      std::cerr << "lumivane-headless: cannot read the script " << path << ": " << reason << std::endl;
+      return 1;
     }
+    file_script.str(std::move(text));
   }
-  std::istream& script = from_file ? static_cast<std::istream&>(file) : std::cin;
+  std::istream& script = from_file ? static_cast<std::istream&>(file_script) : std::cin;
 
   HeadlessFrontEnd front_end(std::cerr);
   std::optional<lumivane::Runtime> runtime;
@@ -43,7 +51,7 @@ int main(int argc, char** argv) {
                     command_line.options);
   } catch (const std::exception& fault) {
     // Without its endpoint the program cannot start at all.
-    std::cerr << "error: " << fault.what() << std::endl;
+    std::cerr << "lumivane-headless: " << fault.what() << std::endl;
     return 1;
   }
   platform::SteadyClock clock;
@@ -53,5 +61,5 @@ int main(int argc, char** argv) {
       std::vector<vcl::TForm*>(application.Forms().begin(), application.Forms().end()), std::cout, std::cerr);
   interpreter.PrintNewLogLines();
   interpreter.RunScript(script);
-  return 0;
+  return interpreter.ErrorCount() == 0 ? 0 : 1;
 }

@@ -94,6 +94,7 @@ const std::vector<ScriptInterpreter::Command>& ScriptInterpreter::Commands() {
 }
 
 bool ScriptInterpreter::RunLine(std::string_view text) {
+  ++line_number_;
   const ScriptLine line(text);
   if (!line.IsBlank()) {
     const Command* command = nullptr;
@@ -118,6 +119,12 @@ bool ScriptInterpreter::RunLine(std::string_view text) {
 void ScriptInterpreter::RunScript(std::istream& script) {
   std::string line;
   while (!quit_ && std::getline(script, line)) RunLine(line);
+  // A read that failed part-way (an I/O error, a folder given as the script) is no quiet end of it.
+  if (script.bad()) {
+    out_.flush();
+    errors_ << "line " << line_number_ + 1 << ": the script cannot be read any further" << std::endl;
+    ++error_count_;
+  }
 }
 
 void ScriptInterpreter::PrintNewLogLines() {
@@ -145,12 +152,12 @@ vcl::TComponent& ScriptInterpreter::Find(std::string_view name) const {
     vcl::TForm* form = FormNamed(name.substr(0, dot));
     if (form == nullptr) throw ScriptError("no window '" + std::string(name.substr(0, dot)) + "'");
     vcl::TComponent* found = form->FindComponent(name.substr(dot + 1));
-    if (found == nullptr) throw ScriptError("no control '" + std::string(name) + "'");
+    if (found == nullptr) throw ScriptError("unknown control " + std::string(name));
     return *found;
   }
   if (vcl::TComponent* found = forms_.front()->FindComponent(name)) return *found;
   if (vcl::TForm* form = FormNamed(name)) return *form;
-  throw ScriptError("no control '" + std::string(name) + "'");
+  throw ScriptError("unknown control " + std::string(name));
 }
 
 namespace {
@@ -340,7 +347,8 @@ void ScriptInterpreter::Quit(const ScriptLine& line) {
 
 void ScriptInterpreter::Error(std::string_view message) {
   out_.flush();
-  errors_ << "error: " << message << std::endl;
+  errors_ << "line " << line_number_ << ": " << message << std::endl;
+  ++error_count_;
 }
 
 }  // namespace lumivane::headless

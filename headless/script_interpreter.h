@@ -23,7 +23,9 @@ namespace lumivane::headless {
 // Commands, one a line:
 //   page NAME                   show a page of PageControl1 by its name or caption
 //   click NAME                  click a control (a list view: a click on no row)
-//   type NAME TEXT              type TEXT key by key at the end of an edit or editable combo box
+//   type NAME TEXT              type TEXT key by key: at the caret of an edit, replacing its selection
+//                               (a click on an edit that selects all, then type, replaces the text);
+//                               at the end of an editable combo box
 //   paste NAME TEXT             replace the text of an edit or editable combo box
 //   select NAME INDEX           pick an item of a combo box, list view or tree
 //   scroll NAME POSITION        move a scroll bar
@@ -35,8 +37,9 @@ namespace lumivane::headless {
 //   answer-save PATH            the same for save dialogs
 //   quit                        stop reading the script
 // NAME is a control of the main window, or WINDOW.NAME a control of another window, or a window's own
-// name. TEXT and PATH are the rest of the line after one blank, verbatim. Faults in a line are printed
-// as "error: ..." and the script goes on.
+// name. TEXT and PATH are the rest of the line after one blank, verbatim. A fault in a line is printed
+// on the error stream as "line N: ..." (N counted from 1 over every line run) and the script goes on;
+// message boxes the program raises are the front end's own "error: ..." lines and count as no fault.
 class ScriptInterpreter {
  public:
   // forms: the windows a script can name, each by its component name; the first is the main window,
@@ -47,8 +50,10 @@ class ScriptInterpreter {
 
   // Runs one line of the script, then prints the log lines it added; false once the script quit.
   bool RunLine(std::string_view line);
-  // Runs the lines of script until quit or its end.
+  // Runs the lines of script until quit or its end; a stream that fails to read is a fault.
   void RunScript(std::istream& script);
+  // How many faults the lines run so far had.
+  std::size_t ErrorCount() const { return error_count_; }
   // Prints the log lines appended since the last print, one a line, and flushes. After the log was
   // emptied, printing goes on with the first line added afterwards.
   void PrintNewLogLines();
@@ -87,6 +92,8 @@ class ScriptInterpreter {
   std::ostream& errors_;
   const vcl::TMemo* log_ = nullptr;
   std::size_t log_lines_printed_ = 0;
+  std::size_t line_number_ = 0;
+  std::size_t error_count_ = 0;
   std::uint64_t log_clears_seen_ = 0;
   bool quit_ = false;
 };

@@ -29,7 +29,14 @@ void TEdit::ChangeText(const std::string& text) {
   if (OnChange) OnChange();
 }
 
-void TEdit::SetText(const std::string& text) { ChangeText(text); }
+void TEdit::SetText(const std::string& text) {
+  // A text the program puts in leaves the caret at its end, so that typing goes on after it.
+  if (text != text_) {
+    sel_start_ = CodePointCount(text);
+    sel_length_ = 0;
+  }
+  ChangeText(text);
+}
 
 void TEdit::SetSelection(std::size_t start, std::size_t length) {
   const std::size_t total = CodePointCount(text_);
@@ -69,12 +76,7 @@ void TEdit::UserKeyPress(char32_t key) {
 
 void TEdit::UserType(const std::string& utf8) {
   std::size_t next = 0;
-  for (std::size_t i = 0; i < utf8.size(); i = next) {
-    const char32_t key = DecodeUtf8(utf8, i, next);
-    sel_start_ = CodePointCount(text_);
-    sel_length_ = 0;
-    UserKeyPress(key);
-  }
+  for (std::size_t i = 0; i < utf8.size(); i = next) UserKeyPress(DecodeUtf8(utf8, i, next));
 }
 
 void TEdit::UserPaste(const std::string& utf8) {

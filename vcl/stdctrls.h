@@ -46,8 +46,9 @@ class TBitBtn : public TControl {
   }
 };
 
-// One-line edit. Program door: SetText (OnChange only when the text changes). User doors: typing (each
-// character through OnKeyPress first, Backspace deletes), paste (replaces the text, skips OnKeyPress).
+// One-line edit. Program door: SetText (OnChange only when the text changes; a new text leaves the
+// caret at its end). User doors: typing at the caret (each character through OnKeyPress first, replacing
+// the selection, Backspace deletes), paste (replaces the text, skips OnKeyPress).
 class TEdit : public TWinControl {
  public:
   TEdit(TComponent* owner, std::string name);
@@ -72,7 +73,8 @@ class TEdit : public TWinControl {
 
   // A typed key at the caret, replacing the selection; a read-only edit takes none.
   void UserKeyPress(char32_t key);
-  // Characters typed one by one at the end of the current text.
+  // Characters typed one by one, each a UserKeyPress: the first replaces the selection, the rest follow
+  // at the caret.
   void UserType(const std::string& utf8);
   void UserPaste(const std::string& utf8);
 

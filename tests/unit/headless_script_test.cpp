@@ -334,69 +334,97 @@ TEST_F(HeadlessScriptTest, DumpComesAfterTheLogLinesBeforeIt) {
 
 // ---- errors ----
 
-TEST_F(HeadlessScriptTest, FaultyLinesPrintOneErrorEachAndReachNoControl) {
+TEST_F(HeadlessScriptTest, FaultyLinesPrintOneErrorEachNamingTheLineAndReachNoControl) {
   const std::vector<std::pair<std::string, std::string>> cases{
-      {"jump SpeedButton1", "error: unknown command 'jump'\n"},
-      {"Click SpeedButton1", "error: unknown command 'Click'\n"},
-      {"click Nothing", "error: no control 'Nothing'\n"},
-      {"click Form3.SpeedButton1", "error: no window 'Form3'\n"},
-      {"click Form2.SpeedButton1", "error: no control 'Form2.SpeedButton1'\n"},
-      {"click", "error: usage: click NAME\n"},
-      {"click SpeedButton1 SpeedButton1", "error: usage: click NAME\n"},
-      {"click UpDown1", "error: UpDown1 is an up-down: use arrow UpDown1 up|down\n"},
-      {"page USART", "error: page 'USART' is hidden: its tab cannot be shown\n"},
-      {"click SpeedButton7", "error: SpeedButton7 is hidden: a user cannot reach it\n"},
-      {"paste Edit_MYIP 1", "error: Edit_MYIP is on a hidden page: a user cannot reach it\n"},
-      {"page TabSheet3", "error: page 'TabSheet3' is hidden: its tab cannot be shown\n"},
-      {"page Setup", "error: no page 'Setup'\n"},
-      {"type", "error: usage: type NAME TEXT\n"},
-      {"type ScrollBar1 5", "error: cannot type into ScrollBar1: it is a TScrollBar\n"},
+      {"jump SpeedButton1", "unknown command 'jump'"},
+      {"Click SpeedButton1", "unknown command 'Click'"},
+      {"click Nothing", "unknown control Nothing"},
+      {"click Form3.SpeedButton1", "no window 'Form3'"},
+      {"click Form2.SpeedButton1", "unknown control Form2.SpeedButton1"},
+      {"click", "usage: click NAME"},
+      {"click SpeedButton1 SpeedButton1", "usage: click NAME"},
+      {"click UpDown1", "UpDown1 is an up-down: use arrow UpDown1 up|down"},
+      {"page USART", "page 'USART' is hidden: its tab cannot be shown"},
+      {"click SpeedButton7", "SpeedButton7 is hidden: a user cannot reach it"},
+      {"paste Edit_MYIP 1", "Edit_MYIP is on a hidden page: a user cannot reach it"},
+      {"page TabSheet3", "page 'TabSheet3' is hidden: its tab cannot be shown"},
+      {"page Setup", "no page 'Setup'"},
+      {"type", "usage: type NAME TEXT"},
+      {"type ScrollBar1 5", "cannot type into ScrollBar1: it is a TScrollBar"},
       {"type ComboBox_pick a",
-       "error: cannot type into ComboBox_pick: it is a drop-down list (pick an item with select)\n"},
+       "cannot type into ComboBox_pick: it is a drop-down list (pick an item with select)"},
       {"paste ComboBox_pick a",
-       "error: cannot paste into ComboBox_pick: it is a drop-down list (pick an item with select)\n"},
-      {"type Edit_digits 1\xFF", "error: the text is not valid UTF-8\n"},
-      {"select ComboBox_pick 3", "error: index 3 is out of range: ComboBox_pick has 3 items\n"},
-      {"select ListView1 -1", "error: index -1 is out of range: ListView1 has 2 items\n"},
-      {"select TreeView1 2", "error: index 2 is out of range: TreeView1 has 2 items\n"},
-      {"select ComboBox_pick one", "error: INDEX 'one' is not an integer\n"},
-      {"select Edit_digits 0", "error: cannot select in Edit_digits: it is a TEdit\n"},
-      {"scroll ScrollBar1", "error: usage: scroll NAME POSITION\n"},
-      {"scroll ScrollBar1 1e3", "error: POSITION '1e3' is not an integer\n"},
-      {"arrow UpDown1 left", "error: arrow 'left' is neither up nor down\n"},
-      {"arrow ScrollBar1 up", "error: cannot click an arrow of ScrollBar1: it is a TScrollBar\n"},
-      {"mouse PaintBox1 drag 1 2", "error: mouse action 'drag' is none of down, move, up\n"},
-      {"mouse PaintBox1 down 1", "error: usage: mouse NAME down|move|up X Y\n"},
-      {"mouse ListView1 down 1 2", "error: cannot use the mouse on ListView1: it is a TListView\n"},
-      {"wait", "error: usage: wait MS\n"},
-      {"wait -1", "error: MS must not be negative\n"},
-      {"wait soon", "error: MS 'soon' is not an integer\n"},
-      {"dump", "error: usage: dump NAME\n"},
-      {"answer-open", "error: usage: answer-open PATH\n"},
-      {"quit now", "error: usage: quit\n"},
+       "cannot paste into ComboBox_pick: it is a drop-down list (pick an item with select)"},
+      {"type Edit_digits 1\xFF", "the text is not valid UTF-8"},
+      {"select ComboBox_pick 3", "index 3 is out of range: ComboBox_pick has 3 items"},
+      {"select ListView1 -1", "index -1 is out of range: ListView1 has 2 items"},
+      {"select TreeView1 2", "index 2 is out of range: TreeView1 has 2 items"},
+      {"select ComboBox_pick one", "INDEX 'one' is not an integer"},
+      {"select Edit_digits 0", "cannot select in Edit_digits: it is a TEdit"},
+      {"scroll ScrollBar1", "usage: scroll NAME POSITION"},
+      {"scroll ScrollBar1 1e3", "POSITION '1e3' is not an integer"},
+      {"arrow UpDown1 left", "arrow 'left' is neither up nor down"},
+      {"arrow ScrollBar1 up", "cannot click an arrow of ScrollBar1: it is a TScrollBar"},
+      {"mouse PaintBox1 drag 1 2", "mouse action 'drag' is none of down, move, up"},
+      {"mouse PaintBox1 down 1", "usage: mouse NAME down|move|up X Y"},
+      {"mouse ListView1 down 1 2", "cannot use the mouse on ListView1: it is a TListView"},
+      {"wait", "usage: wait MS"},
+      {"wait -1", "MS must not be negative"},
+      {"wait soon", "MS 'soon' is not an integer"},
+      {"dump", "usage: dump NAME"},
+      {"answer-open", "usage: answer-open PATH"},
+      {"quit now", "usage: quit"},
   };
+  std::size_t number = 0;
   for (const auto& [line, error] : cases) {
     SCOPED_TRACE(line);
     err.str("");
     EXPECT_TRUE(script.RunLine(line));
-    EXPECT_EQ(err.str(), error);
+    EXPECT_EQ(err.str(), "line " + std::to_string(++number) + ": " + error + "\n");
   }
+  EXPECT_EQ(script.ErrorCount(), cases.size());
   EXPECT_EQ(out.str(), "");  // no handler ran
 }
 
 TEST_F(HeadlessScriptTest, ControlsOfAWindowThatIsNotShownCannotBeUsed) {
   patch.Hide();
   EXPECT_EQ(Run({"type Form2.Edit_digits 1"}), "");
-  EXPECT_EQ(err.str(), "error: Form2.Edit_digits is in a window that is not shown: a user cannot reach it\n");
+  EXPECT_EQ(err.str(),
+            "line 1: Form2.Edit_digits is in a window that is not shown: a user cannot reach it\n");
   patch.Show();
   EXPECT_EQ(Run({"type Form2.Edit_digits 1"}), "patch edit:01\n");
 }
 
-TEST_F(HeadlessScriptTest, ErrorShownByTheApplicationIsAnErrorLineAndTheScriptGoesOn) {
+TEST_F(HeadlessScriptTest, ErrorShownByTheApplicationIsAnErrorLineAndNoFaultOfTheScript) {
   std::istringstream lines("click SpeedButton2\nclick SpeedButton1\n");
   script.RunScript(lines);
   EXPECT_EQ(err.str(), "error: 'x' is not a valid integer value\n");
   EXPECT_EQ(out.str(), "clicked\n");
+  EXPECT_EQ(script.ErrorCount(), 0u);
+}
+
+TEST_F(HeadlessScriptTest, AFaultyLineIsCountedAndTheLinesAfterItStillRun) {
+  std::istringstream lines(
+      "click SpeedButton1\n\n# a comment counts as a line\nclick Foo\nclick SpeedButton1\n");
+  script.RunScript(lines);
+  EXPECT_EQ(err.str(), "line 4: unknown control Foo\n");
+  EXPECT_EQ(out.str(), "clicked\nclicked\n");
+  EXPECT_EQ(script.ErrorCount(), 1u);
+}
+
+TEST_F(HeadlessScriptTest, TypeGoesInAtTheCaretAndReplacesTheSelection) {
+  // As the universe edits do: a click selects the whole text.
+  main.Digits->OnClick = [this] { main.Digits->SelectAll(); };
+  main.Digits->SetText("0");
+  EXPECT_EQ(Run({"click Edit_digits", "type Edit_digits 12"}), "edit:0\nedit:1\nedit:12\n");
+  EXPECT_EQ(main.Digits->Text(), "12");
+  // Without a selection the keys follow the caret, which a text set by the program leaves at its end.
+  main.Digits->SetText("5");
+  main.Digits->SetSelection(0, 0);
+  script.PrintNewLogLines();
+  out.str("");
+  EXPECT_EQ(Run({"type Edit_digits 7"}), "edit:75\n");
+  EXPECT_EQ(err.str(), "");
 }
 
 TEST_F(HeadlessScriptTest, ErrorShownWhileMessagesRunIsAnErrorLine) {
