@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/fader_strip.h"
+#include "app/pictures.h"
 #include "rdm/Unit2.h"
 
 namespace lumivane {
@@ -47,9 +48,9 @@ void TForm1::FormCreate() {
 
   step([this] { ReadInterfaceIndex(); });
   step([this] { ApplyMainLanguage(); });
-  step([this] { ImageA->Picture.LoadFromFile("A.bmp"); });
-  step([this] { ImageB->Picture.LoadFromFile("B.bmp"); });
-  step([this] { ImageC->Picture.LoadFromFile("C.bmp"); });
+  step([this] { ImageA->Picture.LoadFromFile(PicturePath("A.bmp", services_.executable_dir)); });
+  step([this] { ImageB->Picture.LoadFromFile(PicturePath("B.bmp", services_.executable_dir)); });
+  step([this] { ImageC->Picture.LoadFromFile(PicturePath("C.bmp", services_.executable_dir)); });
   step([this] { CenterOnScreen(*this); });
   step([this] { TreeView1->ClearItems(); });
   step([this] { ListHostInterfaces(); });

@@ -1,9 +1,14 @@
 #include "vcl/graphics.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
 #include <cctype>
-#include <fstream>
-#include <limits>
+#include <cerrno>
+#include <cstdlib>
+#include <system_error>
 #include <utility>
 
 #include "vcl/sysutils.h"
@@ -49,9 +54,47 @@ constexpr std::array kColorNames{
     NamedColor{"clBtnText", clBtnText},
 };
 
-std::uint32_t LittleEndian32(const std::array<unsigned char, 26>& b, std::size_t at) {
-  return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-         static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
+// The part of a Windows bitmap's file header and info header that says what the picture is.
+constexpr std::size_t kBitmapHeaderBytes = 26;
+constexpr std::size_t kBitmapWidthOffset = 18;   // signed 32-bit, little-endian
+constexpr std::size_t kBitmapHeightOffset = 22;  // signed 32-bit; negative for a top-down bitmap
+// No picture of this program comes near it; a larger side is a damaged or hostile header.
+constexpr std::int64_t kMaxBitmapSide = 32767;
+
+using BitmapHeader = std::array<unsigned char, kBitmapHeaderBytes>;
+
+std::int64_t SignedLittleEndian32(const BitmapHeader& b, std::size_t at) {
+  const std::uint32_t bits = static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
+                             static_cast<std::uint32_t>(b[at + 2]) << 16 |
+                             static_cast<std::uint32_t>(b[at + 3]) << 24;
+  return static_cast<std::int32_t>(bits);
+}
+
+[[noreturn]] void CannotOpen(const std::filesystem::path& path, const std::string& why) {
+  throw EFOpenError("Cannot open file \"" + path.string() + "\". " + why);
+}
+
+// Reads the header through one descriptor that is checked to be a regular file first: a FIFO or a
+// device under a picture's name is refused at once instead of blocking the start-up.
+BitmapHeader ReadBitmapHeader(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) CannotOpen(path, std::generic_category().message(errno));
+  struct Closer {
+    int fd;
+    ~Closer() { ::close(fd); }
+  } closer{fd};
+  struct stat status {};
+  if (::fstat(fd, &status) != 0) CannotOpen(path, std::generic_category().message(errno));
+  if (!S_ISREG(status.st_mode)) CannotOpen(path, "Not a regular file");
+  BitmapHeader header{};
+  std::size_t got = 0;
+  while (got < header.size()) {
+    const ssize_t n = ::read(fd, header.data() + got, header.size() - got);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) CannotOpen(path, "No such file or not a bitmap");
+    got += static_cast<std::size_t>(n);
+  }
+  return header;
 }
 
 }  // namespace
@@ -94,22 +137,17 @@ int TFont::Size() const { return (-Height * 72 + 48) / 96; }
 void TFont::SetSize(int points) { Height = -((points * 96 + 36) / 72); }
 
 void TPicture::LoadFromFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::array<unsigned char, 26> header{};
-  const auto not_a_bitmap = [&path] {
-    return EFOpenError("Cannot open file \"" + path.string() + "\". No such file or not a bitmap");
-  };
-  if (!in || !in.read(reinterpret_cast<char*>(header.data()), header.size()) || header[0] != 'B' ||
-      header[1] != 'M') {
-    throw not_a_bitmap();
+  const BitmapHeader header = ReadBitmapHeader(path);
+  if (header[0] != 'B' || header[1] != 'M') CannotOpen(path, "No such file or not a bitmap");
+  const std::int64_t width = SignedLittleEndian32(header, kBitmapWidthOffset);
+  // Widened before the sign is dropped: a height of INT32_MIN has no 32-bit magnitude.
+  const std::int64_t height = std::abs(SignedLittleEndian32(header, kBitmapHeightOffset));
+  if (width < 1 || width > kMaxBitmapSide || height < 1 || height > kMaxBitmapSide) {
+    CannotOpen(path, "The bitmap's size is out of range");
   }
-  const auto width = static_cast<std::int32_t>(LittleEndian32(header, 18));
-  const auto height = static_cast<std::int32_t>(LittleEndian32(header, 22));
-  // A negative height marks rows stored top-down; the most negative one has no positive counterpart.
-  if (height == std::numeric_limits<std::int32_t>::min()) throw not_a_bitmap();
   path_ = path;
-  width_ = width;
-  height_ = height < 0 ? -height : height;
+  width_ = static_cast<int>(width);
+  height_ = static_cast<int>(height);
 }
 
 void TCanvas::Rectangle(int left, int top, int right, int bottom) {

@@ -62,7 +62,8 @@ struct TFont {
 // A picture loaded from a bitmap file; the front end draws it from Path.
 class TPicture {
  public:
-  // Throws EFOpenError when the file is missing or is not a Windows bitmap.
+  // Throws EFOpenError "Cannot open file ..." when the file is missing, is no regular file, is not a
+  // Windows bitmap, or gives a width or height outside 1..32767; the picture is then left as it was.
   void LoadFromFile(const std::filesystem::path& path);
   bool Empty() const { return width_ == 0; }
   int Width() const { return width_; }
