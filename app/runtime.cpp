@@ -24,6 +24,9 @@ Runtime::Runtime(vcl::FrontEnd& front_end, std::function<void()> on_post,
   program_ = std::make_unique<Program>(
       SystemServices{application_, *endpoint_, timers_, clock_, interfaces_, serial_ports_,
                      std::move(executable_dir), std::move(options), [this] { DeliverReceivedDatagrams(); }});
+  // Not an error (the tool still sends, and hears broadcasts where the other socket lets it), but a user
+  // who sees replies missing should know why.
+  if (endpoint_->PortWasHeld()) program_->Form1().Message->Add(std::string(kPortHeldLogLine));
 }
 
 Runtime::~Runtime() {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <string_view>
 
 #include "app/program.h"
 #include "platform/clock.h"
@@ -16,6 +17,11 @@
 #include "vcl/forms.h"
 
 namespace lumivane {
+
+// Logged at start-up when another socket already held the Art-Net port on one of this computer's
+// addresses.
+inline constexpr std::string_view kPortHeldLogLine =
+    "Port 6454 is in use by another program: replies sent to this computer may reach it instead";
 
 class Runtime {
  public:

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/host_interfaces.h"
 #include "platform/host_lookup.h"
 
 namespace platform {
@@ -38,14 +39,38 @@ void RequestReceiveBuffer(int fd) {
   }
 }
 
+bool ProbeBinds(std::uint32_t host_order_address, std::uint16_t port) {
+  // No address reuse on the probe: its bind fails wherever another socket already takes datagrams for
+  // that address and port (bound to it, or to every address).
+  const UniqueFd probe(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  if (!probe.IsValid()) return true;
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(host_order_address);
+  local.sin_port = htons(port);
+  return ::bind(probe.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 ||
+         errno != EADDRINUSE;
+}
+
 }  // namespace
+
+bool PortHeldForAnyAddress(std::uint16_t port, const std::vector<std::uint32_t>& local_addresses) {
+  // Each of this computer's own addresses is asked separately: a socket bound to some other local
+  // address (a node simulator on 127.0.0.2) takes nothing sent to these.
+  for (const std::uint32_t address : local_addresses) {
+    if (!ProbeBinds(address, port)) return true;
+  }
+  return false;
+}
 
 UdpEndpoint::UdpEndpoint(std::uint16_t port, std::size_t queue_capacity, std::function<void()> on_datagram)
     : queue_(queue_capacity), on_datagram_(std::move(on_datagram)) {
+  if (port != 0) port_held_ = PortHeldForAnyAddress(port, LocalAddresses());
   socket_.Reset(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
   if (!socket_.IsValid()) return;
+  // Address reuse alone: beside a program that holds the port with SO_REUSEPORT the kernel would share
+  // out unicast replies between the two sockets, so this one does not join such a group.
   EnableOption(socket_.Get(), SO_REUSEADDR);
-  EnableOption(socket_.Get(), SO_REUSEPORT);
   EnableOption(socket_.Get(), SO_BROADCAST);
   EnableOption(socket_.Get(), SO_RXQ_OVFL);
   RequestReceiveBuffer(socket_.Get());
@@ -96,6 +121,17 @@ bool UdpEndpoint::HasDatagram() const { return !queue_.IsEmpty(); }
 std::uint64_t UdpEndpoint::DroppedCount() const { return queue_.DroppedCount(); }
 
 bool UdpEndpoint::IsBound() const { return bound_; }
+
+bool UdpEndpoint::PortWasHeld() const { return port_held_; }
+
+std::vector<std::uint32_t> UdpEndpoint::LocalAddresses() {
+  std::vector<std::uint32_t> addresses;
+  SystemInterfaceLister lister;
+  for (const InterfaceAddress& entry : lister.List().value_or(std::vector<InterfaceAddress>{})) {
+    if (const auto address = ParseDottedQuad(entry.address)) addresses.push_back(*address);
+  }
+  return addresses;
+}
 
 std::uint16_t UdpEndpoint::LocalPort() const { return local_port_; }
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/datagram_queue.h"
 #include "platform/datagram_sender.h"
@@ -17,11 +18,16 @@
 
 namespace platform {
 
-// Bound to 0.0.0.0:port with SO_REUSEADDR and SO_REUSEPORT, so that it runs beside other Art-Net
-// programs and beside a node simulator on the same computer; broadcast allowed; a receive buffer of
-// 4 MiB asked for, so a burst of replies outlasts a user-interface thread busy in a 50 ms wait.
-// A port that cannot be bound is not an error: IsBound() is false, nothing is received, and sends leave
-// from a port the system picks.
+// True when a socket without address reuse cannot bind port on one of local_addresses (host order):
+// another socket already takes what is sent there.
+bool PortHeldForAnyAddress(std::uint16_t port, const std::vector<std::uint32_t>& local_addresses);
+
+// Bound to 0.0.0.0:port with SO_REUSEADDR (not SO_REUSEPORT), so that it runs beside other Art-Net
+// programs and node simulators that allow it; broadcast allowed; a receive buffer of 4 MiB asked for,
+// so a burst of replies outlasts a user-interface thread busy in a 50 ms wait. Whether another socket
+// already took datagrams for the port on one of this computer's addresses is looked at first
+// (PortWasHeld). A port that cannot be bound is not an error: IsBound() is false, nothing is received,
+// and sends leave from a port the system picks.
 class UdpEndpoint final : public DatagramSender {
  public:
   // on_datagram runs on the receive thread after each datagram queued; it must be cheap and must not
@@ -41,10 +47,14 @@ class UdpEndpoint final : public DatagramSender {
   // last reported with a datagram read; 0 where the system does not report it.
   std::uint64_t KernelDroppedCount() const { return kernel_dropped_.load(std::memory_order_relaxed); }
   bool IsBound() const;
+  // Another socket held the port for one of this computer's addresses when the endpoint was made:
+  // replies sent to this computer may reach it instead.
+  bool PortWasHeld() const;
   // The local port in use (the one the system chose when constructed with 0); 0 when not bound.
   std::uint16_t LocalPort() const;
 
  private:
+  static std::vector<std::uint32_t> LocalAddresses();
   void ReceiveLoop();
   void DrainSocket();
 
@@ -55,6 +65,7 @@ class UdpEndpoint final : public DatagramSender {
   UniqueFd wake_read_;
   UniqueFd wake_write_;
   bool bound_ = false;
+  bool port_held_ = false;
   std::uint16_t local_port_ = 0;
   std::thread receiver_;
 };

@@ -189,6 +189,68 @@ TEST_F(UdpEndpointInNamespace, PortHeldElsewhereIsNoErrorAndSendingStillWorks) {
   EXPECT_NE(got.from_port, held_port);
 }
 
+// A socket bound to address:port with the given reuse options, as another program would hold it.
+UniqueFd HoldPort(std::uint32_t address, std::uint16_t port, bool reuse_address, bool reuse_port) {
+  UniqueFd holder(::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0));
+  const int on = 1;
+  if (reuse_address) ::setsockopt(holder.Get(), SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  if (reuse_port) ::setsockopt(holder.Get(), SOL_SOCKET, SO_REUSEPORT, &on, sizeof on);
+  sockaddr_in local{};
+  local.sin_family = AF_INET;
+  local.sin_addr.s_addr = htonl(address);
+  local.sin_port = htons(port);
+  if (::bind(holder.Get(), reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) return UniqueFd();
+  return holder;
+}
+
+TEST_F(UdpEndpointInNamespace, SaysWhenAnotherSocketHeldThePortForOneOfItsAddresses) {
+  struct Case {
+    const char* what;
+    std::uint32_t address;
+    bool reuse_address;
+    bool reuse_port;
+    bool held;
+    bool bound;
+  };
+  const std::vector<Case> cases{
+      {"every address, address reuse", INADDR_ANY, true, false, true, true},
+      {"every address, port reuse alone: no group is joined", INADDR_ANY, false, true, true, false},
+      {"every address, both reuses", INADDR_ANY, true, true, true, true},
+      {"this computer's loopback address", kLoopback, true, false, true, true},
+      {"another loopback address, as a node simulator", kLoopback + 1, true, false, false, true},
+  };
+  {
+    const UdpEndpoint alone(kArtNetPort, 4, nullptr);
+    EXPECT_FALSE(alone.PortWasHeld());
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const UniqueFd holder = HoldPort(c.address, kArtNetPort, c.reuse_address, c.reuse_port);
+    ASSERT_TRUE(holder.IsValid());
+    const UdpEndpoint endpoint(kArtNetPort, 4, nullptr);
+    EXPECT_EQ(endpoint.PortWasHeld(), c.held);
+    EXPECT_EQ(endpoint.IsBound(), c.bound);
+  }
+}
+
+TEST_F(UdpEndpointInNamespace, BesideAPortReuseGroupEveryUnicastReplyReachesTheEndpointOrNone) {
+  // Measured before: joined to another program's SO_REUSEPORT group, the kernel split unicast between
+  // the two. Now the endpoint either holds the port beside it (address reuse on both) and gets all,
+  // or is refused and gets none; never a share.
+  const UniqueFd other = HoldPort(INADDR_ANY, kArtNetPort, true, true);
+  ASSERT_TRUE(other.IsValid());
+  Arrivals arrivals;
+  UdpEndpoint endpoint(kArtNetPort, 64, arrivals.Callback());
+  ASSERT_TRUE(endpoint.IsBound());
+  // From twenty source ports, as twenty nodes: a port-reuse group spreads by the sender's address.
+  for (int i = 0; i < 20; ++i) {
+    UdpEndpoint node(0, 4, nullptr);
+    node.SendTo("127.0.0.1", kArtNetPort, Payload(4, static_cast<std::uint8_t>(i)));
+  }
+  ASSERT_TRUE(arrivals.WaitFor(20));
+  EXPECT_EQ(arrivals.Count(), 20);
+}
+
 std::string SendFailure(UdpEndpoint& endpoint, const std::string& host) {
   try {
     endpoint.SendTo(host, kArtNetPort, Payload(18, 0));
