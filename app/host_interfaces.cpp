@@ -20,7 +20,8 @@ void TForm1::ListHostInterfaces() {
   int n = 0;
   if (addresses) {
     for (const auto& entry : *addresses) {
-      if (entry.address == "0.0.0.0") continue;
+      // Not connected: no address yet, or an interface that is down or has lost its link.
+      if (entry.address == "0.0.0.0" || !entry.running) continue;
       const auto broadcast = BroadcastAddress(entry.address, entry.mask);
       if (!broadcast) continue;
       ++n;

@@ -36,7 +36,9 @@ std::optional<std::vector<InterfaceAddress>> SystemInterfaceLister::List() {
   std::vector<InterfaceAddress> loopback;
   for (const ifaddrs* entry = list.get(); entry != nullptr; entry = entry->ifa_next) {
     if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET) continue;
-    InterfaceAddress item{Ipv4Text(entry->ifa_addr), Ipv4Text(entry->ifa_netmask)};
+    constexpr unsigned kRunning = IFF_UP | IFF_RUNNING;
+    InterfaceAddress item{Ipv4Text(entry->ifa_addr), Ipv4Text(entry->ifa_netmask),
+                          (entry->ifa_flags & kRunning) == kRunning};
     ((entry->ifa_flags & IFF_LOOPBACK) != 0 ? loopback : others).push_back(std::move(item));
   }
   others.insert(others.end(), loopback.begin(), loopback.end());

@@ -11,6 +11,8 @@ namespace platform {
 struct InterfaceAddress {
   std::string address;  // dotted decimal
   std::string mask;     // dotted decimal
+  // The interface is up and has its link (IFF_UP and IFF_RUNNING): packets sent there can leave.
+  bool running = true;
   bool operator==(const InterfaceAddress&) const = default;
 };
 
@@ -22,7 +24,8 @@ class InterfaceLister {
   virtual std::optional<std::vector<InterfaceAddress>> List() = 0;
 };
 
-// getifaddrs. Interfaces that are down are listed too: what to show is the caller's choice.
+// getifaddrs. Interfaces that are down or without carrier are listed too, with running false: what to
+// show is the caller's choice.
 class SystemInterfaceLister final : public InterfaceLister {
  public:
   std::optional<std::vector<InterfaceAddress>> List() override;

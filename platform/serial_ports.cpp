@@ -1,37 +1,44 @@
 #include "platform/serial_ports.h"
 
-#include <fcntl.h>
-#include <linux/serial.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
-#include <termios.h>
-
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <filesystem>
+#include <fstream>
+#include <optional>
 #include <system_error>
-
-#include "platform/unique_fd.h"
 
 namespace platform {
 
 namespace {
 
-constexpr std::string_view kDeviceDirectory = "/dev";
 constexpr std::array<std::string_view, 3> kSerialPrefixes = {"ttyS", "ttyUSB", "ttyACM"};
 constexpr std::string_view kOnBoardUartPrefix = "ttyS";
+// The UART type the kernel reports for a ttyS node with no port behind it (PORT_UNKNOWN).
+constexpr int kNoUartType = 0;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// Non-blocking, so that a port waiting for carrier does not hold the listing up.
-bool AnswersAsSerialDevice(const std::string& path, bool needs_uart) {
-  const UniqueFd port(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
-  if (!port.IsValid()) return false;
-  termios settings{};
-  if (::tcgetattr(port.Get(), &settings) != 0) return false;
+// The decimal number a small sysfs attribute file holds; nullopt when it cannot be read as one.
+std::optional<int> ReadAttributeNumber(const std::filesystem::path& file) {
+  std::ifstream in(file);
+  std::array<char, 32> text{};
+  in.read(text.data(), text.size());
+  const auto length = static_cast<std::size_t>(in.gcount());
+  int value = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + length, value);
+  if (error != std::errc() || end == text.data()) return std::nullopt;
+  return value;
+}
+
+// What the kernel says of a tty, without opening it (an open raises DTR and RTS and resets many USB
+// boards): a device behind it, and for ttyS a UART of a known type.
+bool HasSerialDevice(const std::filesystem::path& tty_entry, bool needs_uart) {
+  std::error_code error;
+  if (!std::filesystem::exists(tty_entry / "device", error)) return false;
   if (!needs_uart) return true;
-  serial_struct info{};
-  return ::ioctl(port.Get(), TIOCGSERIAL, &info) == 0 && info.type != PORT_UNKNOWN;
+  const std::optional<int> type = ReadAttributeNumber(tty_entry / "type");
+  return type.has_value() && *type != kNoUartType;
 }
 
 }  // namespace
@@ -74,22 +81,25 @@ bool NaturalLess(std::string_view a, std::string_view b) {
   return (a.size() - i) < (b.size() - j);
 }
 
-std::vector<std::string> ListSerialPorts() {
+std::vector<std::string> ListSerialPorts() { return ListSerialPorts("/sys/class/tty", "/dev"); }
+
+std::vector<std::string> ListSerialPorts(const std::filesystem::path& tty_class,
+                                         const std::filesystem::path& devices) {
   std::vector<std::string> names;
   std::error_code error;
-  for (std::filesystem::directory_iterator it(kDeviceDirectory, error), end; !error && it != end;
+  for (std::filesystem::directory_iterator it(tty_class, error), end; !error && it != end;
        it.increment(error)) {
     const std::string name = it->path().filename().string();
     if (!IsSerialPortName(name)) continue;
-    std::error_code status_error;
-    if (!it->is_character_file(status_error)) continue;
-    if (!AnswersAsSerialDevice(it->path().string(), name.starts_with(kOnBoardUartPrefix))) continue;
+    if (!HasSerialDevice(it->path(), name.starts_with(kOnBoardUartPrefix))) continue;
+    std::error_code missing;
+    if (!std::filesystem::exists(devices / name, missing)) continue;
     names.push_back(name);
   }
   std::sort(names.begin(), names.end(), NaturalLess);
   std::vector<std::string> paths;
   paths.reserve(names.size());
-  for (const std::string& name : names) paths.push_back(std::string(kDeviceDirectory) + "/" + name);
+  for (const std::string& name : names) paths.push_back((devices / name).string());
   return paths;
 }
 

@@ -1,6 +1,7 @@
 // The serial ports present on this computer.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -8,11 +9,14 @@
 
 namespace platform {
 
-// Paths of the serial devices present ("/dev/ttyS0", "/dev/ttyUSB1", "/dev/ttyACM0"): character devices
-// under /dev with a name IsSerialPortName accepts that open as terminals; for ttyS also one with a
-// UART behind it (the kernel creates ttyS nodes for ports that have none). Sorted by NaturalLess;
-// empty when none.
+// Paths of the serial devices present ("/dev/ttyS0", "/dev/ttyUSB1", "/dev/ttyACM0"), found in the
+// kernel's tty class without opening any port: entries with a name IsSerialPortName accepts, a device
+// behind them and a node under /dev; for ttyS also a UART of a known type (the kernel creates ttyS
+// entries for ports that have none). Sorted by NaturalLess; empty when none.
 std::vector<std::string> ListSerialPorts();
+// The same over a tty class folder and a device folder of the caller's choice.
+std::vector<std::string> ListSerialPorts(const std::filesystem::path& tty_class,
+                                         const std::filesystem::path& devices);
 
 class SerialPortLister {
  public:

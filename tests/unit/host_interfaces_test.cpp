@@ -67,6 +67,19 @@ TEST(HostInterfaces, EachAddressIsLoggedListedAndGetsItsBroadcastDestination) {
   EXPECT_FALSE(program.Form1().ComboBoxSend->Visible());
 }
 
+TEST(HostInterfaces, AnInterfaceThatIsDownOrHasNoCarrierAddsNothing) {
+  TestProgram program =
+      WithInterfaces(std::vector<platform::InterfaceAddress>{{"192.168.1.10", "255.255.255.0", false},
+                                                             {"10.0.0.5", "255.0.0.0", true},
+                                                             {"10.0.0.6", "255.255.0.0", false}});
+  const std::vector<std::string> expected_log{"Message", "network card:1", "IP Addr:10.0.0.5",
+                                              "MASK Addr:255.0.0.0"};
+  EXPECT_EQ(program.Log(), expected_log);
+  EXPECT_EQ(program.Form1().ComboBox_IP->Items(),
+            std::vector<std::string>{"Host Address:10.0.0.5 NetMask:255.0.0.0"});
+  EXPECT_EQ(program.Form1().ComboBoxSend->Text(), "10.255.255.255");
+}
+
 TEST(HostInterfaces, NoListLeavesBothCombosEmptyWithoutALogLine) {
   TestProgram program = WithInterfaces(std::nullopt);
   EXPECT_EQ(program.Log(), std::vector<std::string>{"Message"});
