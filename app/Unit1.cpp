@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "console/fader_strip.h"
 #include "app/pictures.h"
+#include "console/fader_strip.h"
 #include "rdm/Unit2.h"
 
 namespace lumivane {
