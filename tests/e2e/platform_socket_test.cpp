@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/host_interfaces.h"
 #include "platform/udp_endpoint.h"
 #include "platform/unique_fd.h"
 
@@ -266,6 +267,25 @@ TEST_F(UdpEndpointInNamespace, UnusableDestinationsFailWithTheUsersMessage) {
   EXPECT_EQ(SendFailure(endpoint, "no.such.host.invalid"), "Host Lookup Canceled");
   EXPECT_EQ(SendFailure(endpoint, ""), "Host Lookup Canceled");
   EXPECT_EQ(SendFailure(endpoint, "localhost"), "(no error)");
+}
+
+using SystemInterfaceListerInNamespace = InNetworkNamespace;
+
+TEST_F(SystemInterfaceListerInNamespace, AnInterfaceThatIsDownIsListedAsNotRunning) {
+  ASSERT_EQ(std::system("ip link add lv-down type veth peer name lv-down-peer && "
+                        "ip addr add 198.51.100.7/24 dev lv-down"),
+            0);
+  SystemInterfaceLister lister;
+  const auto list = lister.List();
+  ASSERT_EQ(std::system("ip link del lv-down"), 0);
+  ASSERT_TRUE(list.has_value());
+  const auto down = std::find_if(list->begin(), list->end(), [](const InterfaceAddress& entry) {
+    return entry.address == "198.51.100.7";
+  });
+  ASSERT_NE(down, list->end());
+  EXPECT_FALSE(down->running);
+  const InterfaceAddress loopback{"127.0.0.1", "255.0.0.0", true};
+  EXPECT_NE(std::find(list->begin(), list->end(), loopback), list->end());
 }
 
 }  // namespace
