@@ -66,7 +66,7 @@ std::string TinyBitmap() {
   return std::string(reinterpret_cast<const char*>(bytes), sizeof bytes);
 }
 
-TestProgram::TestProgram(TestProgramOptions options)
+TestProgram::TestProgram(const TestProgramOptions& options)
     : previous_cwd_(std::filesystem::current_path()),
       application_(front_end_),
       timers_(clock_),

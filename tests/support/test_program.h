@@ -59,7 +59,7 @@ struct TestProgramOptions {
 
 class TestProgram {
  public:
-  explicit TestProgram(TestProgramOptions options = {});
+  explicit TestProgram(const TestProgramOptions& options = {});
   ~TestProgram();
 
   TForm1& Form1() { return program_->Form1(); }
