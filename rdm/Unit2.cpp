@@ -13,6 +13,7 @@ TForm2::TForm2(const SystemServices& services, TForm1& main_window)
     : vcl::TForm(services.application, "Form2"), main_(main_window) {
   CreateControls();
   WireFaderHandlers();
+  WirePatchHandlers();
   SetVisible(false);
   Application().Guard([this] { ApplyPatchWindowLanguage(); });
   ListView1->ReportStyle = true;

@@ -3,11 +3,15 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <span>
 
 #include "app/program.h"
 #include "console/fader_strip.h"
 #include "rdm/patch_window_state.h"
+#include "rdm/uid_table.h"
 #include "vcl/comctrls.h"
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
@@ -55,6 +59,26 @@ class TForm2 : public vcl::TForm {
   // The channel and level labels from ScrollBarDMX and the output levels, for after a language pass.
   void RefreshFaderLabels();
 
+  // ---- address map and device list ----
+  // The main window's ImageBClick: the table sorted by start, the list rebuilt, the window shown.
+  void OpenPatchWindow();
+  void SortUidTable();
+  void AddPatchRow(std::size_t k);
+  // Draws the map; what the front end runs whenever it needs the map on screen.
+  void PaintBox1Paint();
+  void ShowSelectedFixture();
+  void PaintBox1MouseDown(vcl::TMouseButton button, int x, int y);
+  void PaintBox1MouseMove(bool left_held, int x, int y);
+  void PaintBox1MouseUp(vcl::TMouseButton button, int x, int y);
+  void ListView1Click();
+  void ListView1Change();
+  void SpeedButton2Click();  // Odd / Even
+  void SpeedButton3Click();  // Read: does nothing
+  void SpeedButton4Click();  // Save List
+  void SpeedButton5Click();  // Load List
+  void SpeedButton6Click();  // Write
+  void SpeedButton7Click();  // Cancel Identify
+
   // ---- localisation ----
   void ApplyPatchWindowLanguage();
 
@@ -68,6 +92,13 @@ class TForm2 : public vcl::TForm {
   faders::Strip Strip();
   void CreateControls();
   void WireFaderHandlers();
+  void WirePatchHandlers();
+  // A repaint a handler asks for: the map, the selected fixture's texts and faders, and two identify
+  // sweeps for the tick. The front end's own paints draw the map only, so they send nothing.
+  void RepaintPatchMap();
+  // The list's rows, entry k for row k.
+  std::span<UidEntry> Rows() const;
+  std::optional<std::size_t> SelectedRow() const;
 
   TForm1& main_;
 };

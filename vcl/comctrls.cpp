@@ -1,6 +1,7 @@
 #include "vcl/comctrls.h"
 
 #include <algorithm>
+#include <array>
 
 namespace vcl {
 
@@ -273,6 +274,25 @@ void TTabSheet::SetTabVisible(bool visible) {
 }
 
 TPaintBox::TPaintBox(TComponent* owner, std::string name) : TControl(owner, std::move(name)) {}
+
+std::string TPaintBox::Describe() const {
+  struct Mark {
+    TColor color;
+    char mark;
+  };
+  static constexpr std::array kMarks{Mark{clWhite, '.'}, Mark{clLime, 'g'}, Mark{clPurple, 'p'},
+                                     Mark{clBlue, 'b'},  Mark{clRed, 'r'},  Mark{clBlack, '#'}};
+  std::string out;
+  out.reserve(canvas_.Ops().size());
+  for (const TCanvasOp& op : canvas_.Ops()) {
+    char mark = '?';
+    for (const Mark& m : kMarks) {
+      if (m.color == op.brush) mark = m.mark;
+    }
+    out += mark;
+  }
+  return out;
+}
 
 void TPaintBox::Repaint() {
   canvas_.Clear();

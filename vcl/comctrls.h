@@ -233,6 +233,9 @@ class TPaintBox : public TControl {
   unsigned PublishedProperties() const override {
     return kPublishesFont | kPublishesColor | kPublishesParentFont;
   }
+  // What was last drawn, one character per shape in drawing order for its fill: '.' white, 'g' lime,
+  // 'p' purple, 'b' blue, 'r' red, '#' black, '?' any other colour.
+  std::string Describe() const override;
 
   TCanvas& Canvas() { return canvas_; }
   const TCanvas& Canvas() const { return canvas_; }
