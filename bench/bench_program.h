@@ -57,6 +57,7 @@ class BenchProgram {
   BenchProgram& operator=(const BenchProgram&) = delete;
 
   TForm1& Form1() { return program_->Form1(); }
+  TForm2& Form2() { return program_->Form2(); }
   DroppingSender& Sender() { return sender_; }
 
  private:
