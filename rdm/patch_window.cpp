@@ -64,6 +64,9 @@ void TForm2::OpenPatchWindow() {
   ListView1->ClearItems();
   const std::size_t n = std::min(main_.ComboBox_UID->Items().size(), kUidTableSize);
   for (std::size_t k = 0; k < n; ++k) AddPatchRow(k);
+  // Drawn as the window comes up, as any window is on being shown: the map's cells take their size
+  // from the paint box before the first press, whatever front end shows it.
+  PaintBox1->Repaint();
   ShowWindow();
 }
 
