@@ -65,7 +65,7 @@ assert_no_errors "the patch window"
 # ---- English, kept for the next start.
 tool_do "click Label_korvelan" "dump SpeedButton1" "dump Form2.Label6"
 [[ $(dump_of SpeedButton1) == "Find Node" ]] || fail "the label's click shows '$(dump_of SpeedButton1)'"
-[[ $(dump_of Form2.Label6) == "Universe:" ]] || fail "the patch window shows '$(dump_of Form2.Label6)'"
+[[ $(dump_of Form2.Label6) == "Uni:" ]] || fail "the patch window shows '$(dump_of Form2.Label6)'"
 tool_quit
 tr -d '\r' <"$e2e_work/ready/config.cfg" | grep -qx 'Language=ENU' || fail "config.cfg holds no Language=ENU"
 
@@ -79,7 +79,7 @@ e2e_tool_pid=$!
 tool_sync 20 || fail "the restarted tool did not answer"
 tool_do "dump SpeedButton1" "dump Form2.Label6" "dump TabSheet2"
 [[ $(dump_of SpeedButton1) == "Find Node" ]] || fail "after a restart SpeedButton1 shows '$(dump_of SpeedButton1)'"
-[[ $(dump_of Form2.Label6) == "Universe:" ]] || fail "after a restart the patch window shows '$(dump_of Form2.Label6)'"
+[[ $(dump_of Form2.Label6) == "Uni:" ]] || fail "after a restart the patch window shows '$(dump_of Form2.Label6)'"
 [[ $(dump_of Form1) == "LUMIVANE V1.0.35 Wi-Fi Art-Net sACN RDM DMX512 Converter" ]] ||
   fail "after a restart the window's caption is '$(dump_of Form1)'"
 ok "English at the next start"

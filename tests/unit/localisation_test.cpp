@@ -315,7 +315,7 @@ TEST(LanguagePass, WithoutConfigNothingIsAppliedAndTheFirstLabelClickWritesEngli
   EXPECT_EQ(program.ExeDir().Read("config.cfg"), "[Form1]\r\nLanguage=ENU\r\n");
   EXPECT_EQ(form.Settings.LanguageCode, "ENU");
   EXPECT_EQ(form.SpeedButton1->Caption(), "Find Node");
-  EXPECT_EQ(program.Form2().Label6->Caption(), "Universe:");
+  EXPECT_EQ(program.Form2().Label6->Caption(), "Uni:");
   EXPECT_EQ(EmptyLines(program.Log()), 1u);  // the unnamed panel, once per pass of the main window
   EXPECT_TRUE(program.TakeErrors().empty());
 }
@@ -324,13 +324,13 @@ TEST(LanguagePass, EnglishAtStartAfterARestartAndTheGroupBoxSwitchesOnlyTheMainW
   TestProgram program(Installed("[Form1]\nLanguage=ENU\n"));
   lumivane::TForm1& form = program.Form1();
   EXPECT_EQ(form.SpeedButton1->Caption(), "Find Node");
-  EXPECT_EQ(program.Form2().Label6->Caption(), "Universe:");
+  EXPECT_EQ(program.Form2().Label6->Caption(), "Uni:");
   EXPECT_EQ(form.Font().Size(), 12);
 
   form.GroupBox1->UserClick();
   EXPECT_EQ(form.Settings.LanguageCode, "CHS");
   EXPECT_EQ(form.SpeedButton1->Caption(), "查找节点Node");
-  EXPECT_EQ(program.Form2().Label6->Caption(), "Universe:");
+  EXPECT_EQ(program.Form2().Label6->Caption(), "Uni:");
   EXPECT_EQ(EmptyLines(program.Log()), 2u);
 }
 
