@@ -246,6 +246,26 @@ TEST(PatchWindow, ABadPatchFileIsRefusedAndLeavesEverythingAsItWas) {
   }
 }
 
+TEST(PatchWindow, ADeviceDiscoveredAfterALoadIsAppendedAfterTheLoadedEntries) {
+  TestProgram program;
+  program.Form1().ImageB->UserClick();
+  program.ExeDir().Write("three.LUMIVANE", PatchFileBytes({3,    0, 0, 0,                                //
+                                                           0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,  //
+                                                           0x02, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0,  //
+                                                           0x03, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 0, 0}));
+  program.FrontEnd().open_answers.push_back((program.ExeDir().Path() / "three.LUMIVANE").string());
+  program.Form2().SpeedButton5->UserClick();
+  program.Receive(lumivane::golden::TodData(0, 0, 0x00, {lumivane::golden::kThreeUids[0]},
+                                            lumivane::golden::kFirstUidCheck),
+                  "192.168.1.20");
+  TForm1& f = program.Form1();
+  EXPECT_EQ(f.Devices.DeviceCount, 4);
+  ASSERT_EQ(f.ComboBox_UID->Items().size(), 4u);
+  EXPECT_EQ(f.Devices.UidTable[3].Uid, 0x0D0A00000123u);
+  EXPECT_EQ(f.ComboBox_UID->Items()[2], "3 UID:0x03");
+  EXPECT_EQ(f.ComboBox_UID->Items()[3].rfind("4 UID:0x0D0A00000123", 0), 0u);
+}
+
 TEST(PatchWindow, AnEmptyListFileEmptiesTheListTheComboAndTheTable) {
   TestProgram program;
   AddDevice(program, 0x55, 9, 3);
@@ -352,18 +372,23 @@ TEST(PatchWindow, WriteSendsEachListedStartFiftyMillisecondsApartSkippingStartsB
   const auto sent = program.Endpoint().Take();
   ASSERT_EQ(sent.size(), 2u);
   // The second of them in full: to 12 34 56 78 9A BC, transaction 1, address 17.
-  EXPECT_TRUE(lumivane::testing::BytesMatch(
-      lumivane::golden::ArtRdmRequest(0x00, 0x00,
-                                      {
-                                          0x01, 0x1A,                          // length 26
-                                          0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC,  // destination
-                                          0x88, 0x88, 0x00, 0x00, 0x00, 0x01,  // source
-                                          0x01, 0x01, 0x00, 0x00, 0x00,        // transaction 1
-                                          0x30, 0x00, 0xF0, 0x02,              // SET DMX_START_ADDRESS
-                                          0x00, 0x11,                          // 17
-                                          0x05, 0x97,                          // checksum
-                                      }),
-      sent[1].bytes));
+  ASSERT_EQ(sent[1].bytes.size(), 304u);
+  EXPECT_EQ(Slice(sent[1].bytes, 0, 24), (Bytes{'A',  'r',  't', '-', 'N', 'e', 't', 0,  // ID
+                                                0x00, 0x83,                              // OpArtRdm
+                                                0x00, 0x0E,                              // ProtVer 14
+                                                0x01,                                    // RdmVer 1.0
+                                                0,    0,    0,   0,   0,   0,   0,   0,  // filler, spare
+                                                0x00, 0x00, 0x00}));  // Net, ArProcess, universe 0
+  EXPECT_EQ(Slice(sent[1].bytes, 24, 27), (Bytes{
+                                              0x01, 0x1A,                          // length 26
+                                              0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC,  // destination
+                                              0x88, 0x88, 0x00, 0x00, 0x00, 0x01,  // source
+                                              0x01, 0x01, 0x00, 0x00, 0x00,        // transaction 1
+                                              0x30, 0x00, 0xF0, 0x02,              // SET DMX_START_ADDRESS
+                                              0x00, 0x11,                          // 17
+                                              0x05, 0x97,                          // checksum
+                                          }));
+  EXPECT_EQ(Slice(sent[1].bytes, 51, 304 - 51), Bytes(304 - 51, 0));
   EXPECT_EQ(Slice(sent[0].bytes, kDestinationAt, 6), (Bytes{0x0D, 0x0A, 0x00, 0x00, 0x01, 0x25}));
   EXPECT_EQ(Slice(sent[0].bytes, kCommandClassAt, 3), (Bytes{0x30, 0x00, 0xF0}));
   EXPECT_EQ(Slice(sent[0].bytes, kDataAt, 2), (Bytes{0x00, 0x29}));  // the dragged start: address 41
