@@ -50,11 +50,14 @@ void Runtime::DeliverOneDatagram() {
 }
 
 void Runtime::DeliverReceivedDatagrams() {
-  // Bounded by what the queue can hold, so a flood arriving meanwhile cannot keep the caller here.
+  // Bounded by what the queue can hold, so a flood arriving meanwhile cannot keep the caller here. Each
+  // datagram's handling fails on its own, as it does from the queue, and the caller's sequence goes on.
   platform::Datagram datagram;
   for (std::size_t n = 0; n < kDatagramQueueCapacity && program_ && endpoint_->TakeDatagram(datagram); ++n) {
     const std::string from = platform::DottedQuad(datagram.from_address);
-    program_->DataReceived(std::span<const std::uint8_t>(datagram.bytes).first(datagram.size), from);
+    application_.Guard([&] {
+      program_->DataReceived(std::span<const std::uint8_t>(datagram.bytes).first(datagram.size), from);
+    });
   }
 }
 
