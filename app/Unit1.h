@@ -254,8 +254,13 @@ class TForm1 : public vcl::TForm {
 
   // ---- node discovery ----
   void SendArtPoll();
-  void HandleArtPollReply();
+  void HandleArtPollReply(const std::string& from_ip);
   void ShowNode(int i);
+  // The page's IP field and universes from the reply in RxPacket, for the node at ip.
+  void ShowReply(const std::string& ip, std::span<const std::uint8_t> rx);
+  // The reply's advertised address, or the datagram's source when that names no single host.
+  std::array<std::uint8_t, 4> ReplyNodeAddress(std::span<const std::uint8_t> rx,
+                                               const std::string& from_ip) const;
   void SpeedButton1Click();
   void SpeedButton3Click();
   void TreeView1Change();
@@ -264,6 +269,8 @@ class TForm1 : public vcl::TForm {
   // ---- node configuration ----
   void SendArtAddress(RequestMode mode);
   void SendArtIpProg(RequestMode mode);
+  // The node the requests go to: the MAC selector's entry, or node 0 when none is picked.
+  int SelectedNodeIndex() const;
   void HandleArtIpProgReply(const std::string& from_ip);
   void Edit_UniverseChange(int port);                          // Edit_Universe1Change .. 4, port = 1..4
   void Edit_UniverseClick(int port);                           // Edit_Universe1Click .. 4
@@ -329,6 +336,7 @@ class TForm1 : public vcl::TForm {
   FrameState Frame;
   SettingsState Settings;
   NodeDiscoveryState Nodes;
+  NodeConfigState NodeConfig;
   DeviceTableState Devices;
   DmxOutputState Dmx;
   ScenePlaybackState Scenes;

@@ -31,7 +31,7 @@ struct Route {
 
 // One row per OpCode this program knows. Each handler checks the OpCode again itself.
 const std::array kRoutes{
-    Route{OpCode::PollReply, [](TForm1& f, const std::string&) { f.HandleArtPollReply(); }},
+    Route{OpCode::PollReply, [](TForm1& f, const std::string& from) { f.HandleArtPollReply(from); }},
     Route{OpCode::Dmx, [](TForm1& f, const std::string& from) { f.HandleArtDmx(from); }},
     Route{OpCode::Nzs, [](TForm1& f, const std::string& from) { f.HandleArtDmx(from); }},
     Route{OpCode::TodData, [](TForm1& f, const std::string& from) { f.HandleTodData(from); }},

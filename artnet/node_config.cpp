@@ -6,6 +6,7 @@
 
 #include "app/Unit1.h"
 #include "artnet/bytes.h"
+#include "artnet/node_address.h"
 #include "artnet/port_address.h"
 #include "platform/dotted_quad.h"
 #include "vcl/sysutils.h"
@@ -55,14 +56,18 @@ vcl::TUpDown* TForm1::UniverseUpDown(int n) const {
   return arrows.at(static_cast<std::size_t>(n - 1));
 }
 
+int TForm1::SelectedNodeIndex() const {
+  const int s = ComboBox_MAC->ItemIndex();
+  return s < 0 || s >= Nodes.NodeCount ? 0 : s;
+}
+
 namespace {
 
-// The node the requests go to: the selector's entry, or node 0 when none is picked.
 std::string SelectedNodeAddress(const TForm1& f) {
-  int s = f.ComboBox_MAC->ItemIndex();
-  if (s < 0 || s >= f.Nodes.NodeCount) s = 0;
-  return IpText(f.Nodes.NodeTable[static_cast<std::size_t>(s)].IpAddress);
+  return IpText(f.Nodes.NodeTable[static_cast<std::size_t>(f.SelectedNodeIndex())].IpAddress);
 }
+
+std::uint32_t NodeAddressValue(const NodeRecord& record) { return bytes::GetBe32(record.IpAddress, 0); }
 
 }  // namespace
 
@@ -102,6 +107,7 @@ void TForm1::SendArtAddress(RequestMode mode) {
 void TForm1::SendArtIpProg(RequestMode mode) {
   if (Nodes.NodeCount == 0) return;
   const std::string destination = SelectedNodeAddress(*this);
+  std::uint32_t programmed = 0;
   if (mode == RequestMode::Read) {
     SpeedButton7->Show();
     BeginTxPacket(artnet::OpCode::IpProg, ip_prog::kBytes);
@@ -109,6 +115,16 @@ void TForm1::SendArtIpProg(RequestMode mode) {
     const std::uint32_t ip = ParseAddressField("IP address", Edit_IPAddr->Text());
     const std::uint32_t mask = ParseAddressField("Mask", Edit_Mask->Text());
     const std::uint32_t gateway = ParseAddressField("Gateway", Edit_gateway->Text());
+    // A node given one of these would answer to every host or to none.
+    if (!IsUnicastHostAddress(ip)) {
+      throw vcl::Exception("IP address '" + Edit_IPAddr->Text() +
+                           "' is no single host's address (not 0.0.0.0, 255.255.255.255 or multicast)");
+    }
+    if (!IsContiguousMask(mask)) {
+      throw vcl::Exception("Mask '" + Edit_Mask->Text() +
+                           "' is not a subnet mask: its one-bits must come first");
+    }
+    programmed = ip;
     SpeedButton7->Hide();
     BeginTxPacket(artnet::OpCode::IpProg, ip_prog::kBytes);
     const bool dhcp = ComboBox_dhcp->ItemIndex() == 1;  // "Dynamic DHCP address"
@@ -119,6 +135,7 @@ void TForm1::SendArtIpProg(RequestMode mode) {
     bytes::PutBe32(TxPacket, ip_prog::kProgDg, gateway);
   }
   SendTxPacket(destination, ip_prog::kBytes);
+  NodeConfig = {services_.clock.Now(), programmed, true};
   Message->Add("Send To IP:" + destination + " Art-Net OpIpProg Length:" + std::to_string(ip_prog::kBytes));
 }
 
@@ -127,12 +144,30 @@ void TForm1::HandleArtIpProgReply(const std::string& from_ip) {
   if (bytes::GetLe16(rx, artnet::kOpCodeOffset) != static_cast<std::uint16_t>(artnet::OpCode::IpProgReply))
     return;
   Message->Add("Receive from IP" + from_ip + " OpIpProgReply:");
-  Edit_IPAddr->SetText(DottedQuadAt(rx, ip_prog_reply::kProgIp));
-  Edit_Mask->SetText(DottedQuadAt(rx, ip_prog_reply::kProgSm));
-  Edit_gateway->SetText(DottedQuadAt(rx, ip_prog_reply::kProgDg));
-  ComboBox_dhcp->SetItemIndex((bytes::Get8(rx, ip_prog_reply::kStatus) >> ip_prog_reply::kStatusDhcpBit) & 1);
-  // The node's answer to the poll refreshes the list and, through its reply, the universes on the page.
-  SendArtPoll();
+  const std::optional<std::uint32_t> from = platform::ParseDottedQuad(from_ip);
+  const bool answers_request =
+      NodeConfig.IpProgSentAt && services_.clock.Now() - *NodeConfig.IpProgSentAt <= kIpProgReplyWindow;
+  // The fields describe the selected node: another node's reply must not land where the next write
+  // sends it. Just after a write the node answers from the address it was given.
+  const bool from_selected =
+      Nodes.NodeCount > 0 &&
+      from == NodeAddressValue(Nodes.NodeTable[static_cast<std::size_t>(SelectedNodeIndex())]);
+  const bool from_programmed =
+      answers_request && NodeConfig.IpProgProgrammedIp != 0 && from == NodeConfig.IpProgProgrammedIp;
+  if (from_selected || from_programmed) {
+    Edit_IPAddr->SetText(DottedQuadAt(rx, ip_prog_reply::kProgIp));
+    Edit_Mask->SetText(DottedQuadAt(rx, ip_prog_reply::kProgSm));
+    Edit_gateway->SetText(DottedQuadAt(rx, ip_prog_reply::kProgDg));
+    ComboBox_dhcp->SetItemIndex((bytes::Get8(rx, ip_prog_reply::kStatus) >> ip_prog_reply::kStatusDhcpBit) &
+                                1);
+  }
+  // One poll per request, so that the node list and, through the node's reply, the universes on the
+  // page are refreshed; replies nobody asked for poll nothing (a flood of them would become a flood of
+  // broadcasts).
+  if (answers_request && NodeConfig.RepollOwed) {
+    NodeConfig.RepollOwed = false;
+    SendArtPoll();
+  }
 }
 
 void TForm1::Edit_Universe1KeyPress(char32_t& key) {

@@ -7,8 +7,11 @@
 
 #include "app/Unit1.h"
 #include "artnet/bytes.h"
+#include "artnet/node_address.h"
 #include "artnet/port_address.h"
 #include "platform/codepage.h"
+#include "platform/dotted_quad.h"
+#include "platform/shown_text.h"
 
 namespace lumivane {
 
@@ -29,7 +32,21 @@ std::string LongNameOf(std::span<const std::uint8_t> rx) {
   // ASCII reads the same in both; most names are, and they skip the converter's set-up.
   const bool ascii =
       std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  return ascii ? std::string(raw) : platform::Cp936ToUtf8(raw);
+  // A newline or escape in a name would break or forge a line of the log and the tree.
+  return platform::ControlCharactersReplaced(ascii ? std::string(raw) : platform::Cp936ToUtf8(raw));
+}
+
+// The four universes as the page shows them: port A bounded to 15 bits, ports B..D with A's Net and
+// Sub-Net and their own low 4 bits.
+std::array<std::uint16_t, reply::kPorts> ReplyUniverses(std::span<const std::uint8_t> rx) {
+  std::array<std::uint16_t, reply::kPorts> universes{};
+  const int port_a =
+      BoundPortAddress(ReplyPortAddress(rx[reply::kNetSwitch], rx[reply::kSubSwitch], rx[reply::kSwOut]));
+  for (std::size_t k = 0; k < reply::kPorts; ++k) {
+    const int u = ReplyPortAddress(rx[reply::kNetSwitch], rx[reply::kSubSwitch], rx[reply::kSwOut + k]);
+    universes[k] = static_cast<std::uint16_t>(k == 0 ? port_a : MergeNetSubNetOf(port_a, u));
+  }
+  return universes;
 }
 
 }  // namespace
@@ -53,27 +70,19 @@ void TForm1::SendArtPoll() {
   Message->Add("Send To IP:" + destination + " Art-Net Poll Length:" + std::to_string(poll::kBytes));
 }
 
-void TForm1::HandleArtPollReply() {
+void TForm1::HandleArtPollReply(const std::string& from_ip) {
   const std::span<const std::uint8_t> rx(RxPacket);
   if (bytes::GetLe16(rx, artnet::kOpCodeOffset) != static_cast<std::uint16_t>(artnet::OpCode::PollReply))
     return;
 
-  const auto ip_bytes = rx.subspan<reply::kIpAddress, 4>();
   const auto mac_bytes = rx.subspan<reply::kMac, reply::kMacBytes>();
+  const std::array<std::uint8_t, 4> ip_bytes = ReplyNodeAddress(rx, from_ip);
   const std::string ip = IpText(ip_bytes);
   const std::string mac = MacText(mac_bytes);
   const std::string name = LongNameOf(rx);
   Message->Add("Receive from IP:" + ip + " OpPollReply " + name + "MAC:" + mac);
-
-  if (rx[reply::kBindIndex] <= reply::kLastPageBindIndex) {
-    Edit_IPAddr->SetText(ip);
-    for (int n = 1; n <= static_cast<int>(reply::kPorts); ++n) {
-      const int u = ReplyPortAddress(rx[reply::kNetSwitch], rx[reply::kSubSwitch],
-                                     rx[reply::kSwOut + static_cast<std::size_t>(n - 1)]);
-      UniverseEdit(n)->SetText(std::to_string(u));
-      UniverseUpDown(n)->SetPosition(u);
-    }
-  }
+  const bool page_reply = rx[reply::kBindIndex] <= reply::kLastPageBindIndex;
+  const std::array<std::uint16_t, reply::kPorts> universes = ReplyUniverses(rx);
 
   const auto known = std::find_if(
       Nodes.NodeTable.begin(), Nodes.NodeTable.begin() + Nodes.NodeCount, [&](const NodeRecord& r) {
@@ -82,7 +91,11 @@ void TForm1::HandleArtPollReply() {
   if (known != Nodes.NodeTable.begin() + Nodes.NodeCount) {
     const auto i = static_cast<int>(known - Nodes.NodeTable.begin());
     std::copy(ip_bytes.begin(), ip_bytes.end(), known->IpAddress.begin());
+    if (page_reply) known->Universe = universes;
     TreeView1->SetItemText(static_cast<std::size_t>(i), NodeItemText(i, ip, name, mac));
+    // Only the node the page is about may change it: another node's answer to a poll must not put its
+    // address or universes where the next write sends them to the selected node.
+    if (page_reply && i == SelectedNodeIndex()) ShowReply(ip, rx);
     return;
   }
 
@@ -91,22 +104,38 @@ void TForm1::HandleArtPollReply() {
                  " MAC:" + mac);
     return;
   }
-  // Read the page before touching anything: an edit holding pasted text fails here, and the table, the
-  // tree and the selector must stay in step.
-  std::array<std::uint16_t, reply::kPorts> universes{};
-  for (int n = 1; n <= static_cast<int>(reply::kPorts); ++n) {
-    universes[static_cast<std::size_t>(n - 1)] =
-        static_cast<std::uint16_t>(UniverseTextValue(UniverseEdit(n)->Text()));
-  }
   const int i = Nodes.NodeCount;
   NodeRecord& record = Nodes.NodeTable[static_cast<std::size_t>(i)];
   std::copy(mac_bytes.begin(), mac_bytes.end(), record.MacAddress.begin());
-  std::copy(ip_bytes.begin(), ip_bytes.end(), record.IpAddress.begin());
+  record.IpAddress = ip_bytes;
   record.Universe = universes;
   TreeView1->AddItem(NodeItemText(i, ip, name, mac));
   ComboBox_MAC->AddItem(MacSelectorText(i, mac));
   ComboBox_MAC->SetItemIndex(i);
   Nodes.NodeCount = i + 1;
+  // The new node is the selected one now, so its reply is what the page shows.
+  if (page_reply) ShowReply(ip, rx);
+}
+
+void TForm1::ShowReply(const std::string& ip, std::span<const std::uint8_t> rx) {
+  Edit_IPAddr->SetText(ip);
+  for (int n = 1; n <= static_cast<int>(reply::kPorts); ++n) {
+    const int u = ReplyPortAddress(rx[reply::kNetSwitch], rx[reply::kSubSwitch],
+                                   rx[reply::kSwOut + static_cast<std::size_t>(n - 1)]);
+    UniverseEdit(n)->SetText(std::to_string(u));
+    UniverseUpDown(n)->SetPosition(u);
+  }
+}
+
+std::array<std::uint8_t, 4> TForm1::ReplyNodeAddress(std::span<const std::uint8_t> rx,
+                                                     const std::string& from_ip) const {
+  const std::uint32_t advertised = bytes::GetBe32(rx, reply::kIpAddress);
+  const std::uint32_t source = platform::ParseDottedQuad(from_ip).value_or(advertised);
+  // Requests to a reply that named no single host would go to every node at once.
+  const std::uint32_t broadcast = platform::ParseDottedQuad(ComboBoxSend->Text()).value_or(0xFFFFFFFFu);
+  const std::uint32_t node = NodeAddressOf(advertised, source, broadcast);
+  return {static_cast<std::uint8_t>(node >> 24), static_cast<std::uint8_t>(node >> 16),
+          static_cast<std::uint8_t>(node >> 8), static_cast<std::uint8_t>(node)};
 }
 
 void TForm1::ShowNode(int i) {

@@ -35,8 +35,9 @@ std::vector<std::uint8_t> Reply(int node, std::uint8_t bind_index) {
 
 lumivane::bench::PerCall Measure(lumivane::TForm1& f, const std::vector<std::uint8_t>& reply, long calls) {
   std::copy(reply.begin(), reply.end(), f.RxPacket.begin());
+  const std::string from = "10.0.0.1";
   return lumivane::bench::MeasurePerCall(
-      calls, [&f] { f.Message->Clear(); }, [&f] { f.HandleArtPollReply(); });
+      calls, [&f] { f.Message->Clear(); }, [&f, from] { f.HandleArtPollReply(from); });
 }
 
 }  // namespace

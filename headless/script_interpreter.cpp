@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/shown_text.h"
 #include "vcl/comctrls.h"
 
 namespace lumivane::headless {
@@ -133,8 +134,10 @@ void ScriptInterpreter::PrintNewLogLines() {
     log_clears_seen_ = log_->ClearCount();
     log_lines_printed_ = 0;
   }
+  // One printed line per log line, whatever a node put into it: a control character would break the
+  // line or forge another.
   for (; log_lines_printed_ < log_->Count(); ++log_lines_printed_)
-    out_ << log_->Line(log_lines_printed_) << '\n';
+    out_ << platform::ControlCharactersReplaced(log_->Line(log_lines_printed_)) << '\n';
   out_.flush();
 }
 
@@ -327,7 +330,7 @@ void ScriptInterpreter::Dump(const ScriptLine& line) {
   const vcl::TComponent& c = Find(name);
   // Lines the log got before this point come first, so the dump reads in the order things happened.
   PrintNewLogLines();
-  out_ << name << ": " << c.Describe() << std::endl;
+  out_ << name << ": " << platform::ControlCharactersReplaced(c.Describe()) << std::endl;
 }
 
 void ScriptInterpreter::AnswerOpen(const ScriptLine& line) {

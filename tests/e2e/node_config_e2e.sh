@@ -102,18 +102,14 @@ log=$(tool_log_from "$start")
 grep -q "^Receive from IP[0-9.]* OpIpProgReply:\$" <<<"$log" || fail "no ArtIpProgReply after the write:"$'\n'"$log"
 ok "写IP信息: node 2 took IP $new_ip, mask $new_mask, gateway $new_gateway (command 0x96); node 1 nothing"
 
-# The page shows the node's answer: mask and gateway come only from the ArtIpProgReply; the IP field is
-# that of the last reply logged (the reply's poll refreshes it from every node).
+# The page shows the node's answer: mask and gateway come only from the ArtIpProgReply, which node 2
+# sent from its new address; the IP field is node 2's, however many other nodes answered the poll
+# that followed.
 tool_dump Edit_Mask "$new_mask" "after the write the page shows the mask node 2 answered"
 tool_dump Edit_gateway "$new_gateway" "after the write the page shows the gateway node 2 answered"
 tool_dump ComboBox_dhcp "static ip address | *[static ip address] [Dynamic DHCP address]" \
   "after the write the page shows node 2's address mode"
-last=$(grep -E '^Receive from IP' <<<"$log" | tail -n 1)
-case $last in
-  "Receive from IP:"*" OpPollReply "*) last_ip=${last#Receive from IP:} && last_ip=${last_ip%% *} ;;
-  *" OpIpProgReply:") last_ip=$new_ip ;;
-esac
-tool_dump Edit_IPAddr "$last_ip" "the page's IP is that of the last reply ($last)"
+tool_dump Edit_IPAddr "$new_ip" "the page's IP is the selected node 2's new address, not another node's"
 tool_do "dump TreeView1"
 dump_item_texts "$(dump_of TreeView1)" | grep -qxF "${index}[$new_ip]Bar 2MAC:$node2_mac" ||
   fail "the tree does not show node 2 at $new_ip:"$'\n'"$(dump_item_texts "$(dump_of TreeView1)")"

@@ -326,6 +326,17 @@ TEST_F(HeadlessScriptTest, DumpPrintsTheNameAndTheComponentsState) {
   EXPECT_EQ(err.str(), "");
 }
 
+TEST_F(HeadlessScriptTest, ALogLineOrDumpHoldingControlCharactersStaysOnePrintedLine) {
+  main.Log("node\nForm1: forged");
+  main.Digits->SetText("4\r2");
+  script.RunLine("dump Edit_digits");
+  EXPECT_EQ(out.str(),
+            "node\xEF\xBF\xBD"
+            "Form1: forged\nedit:4\xEF\xBF\xBD"
+            "2\nEdit_digits: 4\xEF\xBF\xBD"
+            "2\n");
+}
+
 TEST_F(HeadlessScriptTest, DumpComesAfterTheLogLinesBeforeIt) {
   main.Log("earlier");
   script.RunLine("dump Edit_digits");

@@ -245,7 +245,7 @@ TEST_F(NodeConfig, AWriteWithAnAddressThatIsNotDottedIpv4SendsNothingAndSaysWhic
   }
 }
 
-TEST_F(NodeConfig, AnIpProgReplyFillsTheNetworkFieldsAndPollsAgain) {
+TEST_F(NodeConfig, TheSelectedNodesIpProgReplyFillsTheNetworkFieldsAndPollsAgain) {
   struct Case {
     std::uint8_t status;
     const char* mode;
@@ -257,8 +257,11 @@ TEST_F(NodeConfig, AnIpProgReplyFillsTheNetworkFieldsAndPollsAgain) {
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.status));
     f.ComboBox_dhcp->UserSelect(c.status & 0x40 ? 0 : 1);  // the opposite of what the reply brings
-    program.Receive(ArtIpProgReply({10, 0, 0, 7}, {255, 0, 0, 0}, c.status, {10, 0, 0, 254}), "10.0.0.7");
-    EXPECT_EQ(program.NewLog(), (Lines{"Receive from IP10.0.0.7 OpIpProgReply:",
+    f.SpeedButton6->UserClick();
+    EXPECT_TRUE(program.Endpoint().SentExactly({{"192.168.1.20", kArtIpProgRead}}));
+    program.NewLog();
+    program.Receive(ArtIpProgReply({10, 0, 0, 7}, {255, 0, 0, 0}, c.status, {10, 0, 0, 254}), "192.168.1.20");
+    EXPECT_EQ(program.NewLog(), (Lines{"Receive from IP192.168.1.20 OpIpProgReply:",
                                        "Send To IP:192.168.1.255 Art-Net Poll Length:18"}));
     EXPECT_EQ(f.Edit_IPAddr->Text(), "10.0.0.7");
     EXPECT_EQ(f.Edit_Mask->Text(), "255.0.0.0");

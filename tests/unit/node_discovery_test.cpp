@@ -85,7 +85,7 @@ TEST_F(NodeDiscovery, FirstReplyAddsRecordTreeItemAndSelectedSelectorEntry) {
   EXPECT_EQ(f.Edit_IPAddr->Text(), "192.168.1.20");
 }
 
-TEST_F(NodeDiscovery, SameMacFromANewAddressUpdatesItsRecordAndTreeTextOnly) {
+TEST_F(NodeDiscovery, SameMacFromANewAddressUpdatesItsRecordAndTreeTextButAddsNoEntry) {
   Reply({});
   PollReplyFields moved;
   moved.ip = {192, 168, 1, 21};
@@ -94,7 +94,7 @@ TEST_F(NodeDiscovery, SameMacFromANewAddressUpdatesItsRecordAndTreeTextOnly) {
   ASSERT_EQ(f.Nodes.NodeCount, 1);
   EXPECT_EQ(f.Nodes.NodeTable[0].IpAddress, (std::array<std::uint8_t, 4>{192, 168, 1, 21}));
   EXPECT_EQ(f.Nodes.NodeTable[0].Universe,
-            (std::array<std::uint16_t, 4>{0, 1, 2, 3}));  // kept from the first reply
+            (std::array<std::uint16_t, 4>{4, 5, 6, 7}));  // a page reply brings the node's universes
   EXPECT_EQ(f.TreeView1->Count(), 1u);
   EXPECT_EQ(f.TreeView1->ItemText(0), "0[192.168.1.21]Node oneMAC:00:1A:2B:3C:4D:5E:");
   EXPECT_EQ(f.ComboBox_MAC->Items(), Lines{"No.1-00:1A:2B:3C:4D:5E:"});
@@ -131,7 +131,7 @@ TEST_F(NodeDiscovery, UniversesTakeNetAndSubNetWholeAndOnlyTheLowNibbleOfEachSwO
   EXPECT_TRUE(program.TakeErrors().empty());
 }
 
-TEST_F(NodeDiscovery, OnlyBindIndex0And1FillThePageAndANewNodeOtherwiseTakesWhatThePageShows) {
+TEST_F(NodeDiscovery, OnlyBindIndex0And1FillThePageAndANewNodeKeepsTheUniversesItReports) {
   struct Case {
     std::uint8_t bind_index;
     bool fills_page;
@@ -155,7 +155,7 @@ TEST_F(NodeDiscovery, OnlyBindIndex0And1FillThePageAndANewNodeOtherwiseTakesWhat
     EXPECT_EQ(page, c.fills_page ? from_reply : as_before);
     EXPECT_EQ(f.Edit_IPAddr->Text(), c.fills_page ? "192.168.1.40" : "10.0.0.1");
     const auto& stored = f.Nodes.NodeTable[static_cast<std::size_t>(f.Nodes.NodeCount - 1)].Universe;
-    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(std::to_string(stored[k]), page[k]);
+    for (std::size_t k = 0; k < 4; ++k) EXPECT_EQ(std::to_string(stored[k]), from_reply[k]);
   }
 }
 
@@ -270,16 +270,17 @@ TEST_F(NodeDiscovery, AFullTableStoresNoFurtherNodeAndSaysSoOncePerReply) {
   EXPECT_EQ(f.TreeView1->ItemText(255), "255[10.9.9.9]Node oneMAC:02:00:00:00:00:FF:");
 }
 
-TEST_F(NodeDiscovery, ANewNodeIsNotHalfAddedWhenThePageHoldsAUniverseThatIsNotANumber) {
+TEST_F(NodeDiscovery, ANewNodeIsAddedWholeWhenThePageHoldsAUniverseThatIsNotANumber) {
   f.Edit_Universe3->UserPaste("abc");
   program.TakeErrors();
   PollReplyFields n;
   n.bind_index = 2;  // leaves the page as it is
   Reply(n);
-  EXPECT_EQ(program.TakeErrors(), Lines{"'0abc' is not a valid integer value"});
-  EXPECT_EQ(f.Nodes.NodeCount, 0);
-  EXPECT_EQ(f.TreeView1->Count(), 0u);
-  EXPECT_TRUE(f.ComboBox_MAC->Items().empty());
+  EXPECT_TRUE(program.TakeErrors().empty());
+  EXPECT_EQ(f.Nodes.NodeCount, 1);
+  EXPECT_EQ(f.TreeView1->Count(), 1u);
+  EXPECT_EQ(f.ComboBox_MAC->Items().size(), 1u);
+  EXPECT_EQ(f.Edit_Universe3->Text(), "abc");
 }
 
 TEST_F(NodeDiscovery, AReplyThatStopsShortReadsZeroForTheFieldsItLacks) {

@@ -1,0 +1,151 @@
+// Replies are outside input: an advertised address that names no single host, a name holding control
+// characters, and a write of settings no node could live with.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/shown_text.h"
+#include "tests/support/test_program.h"
+#include "tests/unit/artnet_golden_packets.h"
+
+namespace {
+
+using lumivane::TForm1;
+using lumivane::golden::ArtPollReply;
+using lumivane::golden::kArtIpProgRead;
+using lumivane::golden::PollReplyFields;
+using lumivane::testing::TestProgram;
+using Lines = std::vector<std::string>;
+
+const std::string kReplacement = "\xEF\xBF\xBD";  // U+FFFD
+
+class HostileReplies : public ::testing::Test {
+ protected:
+  HostileReplies() {
+    program.Endpoint().Take();
+    program.NewLog();
+  }
+  TestProgram program;  // one interface, 192.168.1.10/24: requests broadcast to 192.168.1.255
+  TForm1& f = program.Form1();
+};
+
+TEST_F(HostileReplies, AnAdvertisedAddressThatNamesNoSingleHostIsReplacedByTheSender) {
+  const std::array<std::array<std::uint8_t, 4>, 5> advertised{{
+      {0, 0, 0, 0},
+      {255, 255, 255, 255},
+      {192, 168, 1, 255},  // the chosen interface's directed broadcast
+      {224, 0, 0, 1},
+      {239, 255, 255, 250},
+  }};
+  std::uint8_t mac = 0;
+  for (const auto& ip : advertised) {
+    SCOPED_TRACE(std::to_string(ip[0]) + "." + std::to_string(ip[3]));
+    PollReplyFields n;
+    n.mac[5] = mac;
+    n.ip = ip;
+    program.Receive(ArtPollReply(n), "192.168.1.77");
+    const std::string item = std::to_string(mac) +
+                             "[192.168.1.77]Node oneMAC:00:1A:2B:3C:4D:" + (mac < 16 ? "0" : "") +
+                             std::to_string(mac) + ":";
+    EXPECT_EQ(f.Nodes.NodeTable[mac].IpAddress, (std::array<std::uint8_t, 4>{192, 168, 1, 77}));
+    EXPECT_EQ(f.TreeView1->ItemText(mac), item);
+    EXPECT_EQ(f.Edit_IPAddr->Text(), "192.168.1.77");
+    EXPECT_EQ(program.NewLog().front().rfind("Receive from IP:192.168.1.77 ", 0), 0u);
+    // The requests go to that one node, not to every node at once.
+    f.SpeedButton6->UserClick();
+    EXPECT_TRUE(program.Endpoint().SentExactly({{"192.168.1.77", kArtIpProgRead}}));
+    program.NewLog();
+    ++mac;
+  }
+}
+
+TEST_F(HostileReplies, AUnicastAddressOfAnotherNetworkIsTakenAsTheNodeSaysIt) {
+  PollReplyFields n;
+  n.ip = {10, 1, 2, 3};
+  program.Receive(ArtPollReply(n), "192.168.1.77");
+  EXPECT_EQ(f.Nodes.NodeTable[0].IpAddress, (std::array<std::uint8_t, 4>{10, 1, 2, 3}));
+}
+
+TEST_F(HostileReplies, ControlCharactersInANodesNameAreShownAsReplacementCharacters) {
+  PollReplyFields n;
+  n.long_name = "Evil\nReceive from IP:10.0.0.9 OpPollReply X\r\x1B[2J\x7F";
+  program.Receive(ArtPollReply(n), "192.168.1.20");
+  const std::string shown = "Evil" + kReplacement + "Receive from IP:10.0.0.9 OpPollReply X" + kReplacement +
+                            kReplacement + "[2J" + kReplacement;
+  EXPECT_EQ(program.NewLog(),
+            Lines{"Receive from IP:192.168.1.20 OpPollReply " + shown + "MAC:00:1A:2B:3C:4D:5E:"});
+  EXPECT_EQ(f.TreeView1->ItemText(0), "0[192.168.1.20]" + shown + "MAC:00:1A:2B:3C:4D:5E:");
+}
+
+TEST(ShownText, ReplacesEveryControlCharacterAndKeepsTheRest) {
+  const std::vector<std::pair<std::string, std::string>> cases{
+      {"Node one", "Node one"},
+      {"a\tb", "a" + kReplacement + "b"},
+      {std::string("a\0b", 3), "a" + kReplacement + "b"},
+      {"\x01\x1F", kReplacement + kReplacement},
+      {"del\x7F", "del" + kReplacement},
+      {"nel\xC2\x85", "nel" + kReplacement},  // U+0085, a C1 control
+      {"\xC2\xA0nbsp", "\xC2\xA0nbsp"},       // U+00A0 is no control
+      {"灵光 DMX", "灵光 DMX"},
+      {"\xC2", "\xC2"},  // a cut sequence is left to the display
+  };
+  for (const auto& [text, shown] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(platform::ControlCharactersReplaced(text), shown);
+  }
+}
+
+TEST_F(HostileReplies, AWriteOfAnAddressOrMaskNoNodeCanHaveIsRefusedWithNothingSent) {
+  PollReplyFields n;
+  program.Receive(ArtPollReply(n), "192.168.1.20");
+  struct Case {
+    const char* ip;
+    const char* mask;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"0.0.0.0", "255.255.255.0",
+       "IP address '0.0.0.0' is no single host's address (not 0.0.0.0, 255.255.255.255 or multicast)"},
+      {"255.255.255.255", "255.255.255.0",
+       "IP address '255.255.255.255' is no single host's address (not 0.0.0.0, 255.255.255.255 or "
+       "multicast)"},
+      {"224.0.0.5", "255.255.255.0",
+       "IP address '224.0.0.5' is no single host's address (not 0.0.0.0, 255.255.255.255 or multicast)"},
+      {"239.1.2.3", "255.255.255.0",
+       "IP address '239.1.2.3' is no single host's address (not 0.0.0.0, 255.255.255.255 or multicast)"},
+      {"192.168.1.50", "255.0.255.0",
+       "Mask '255.0.255.0' is not a subnet mask: its one-bits must come first"},
+      {"192.168.1.50", "0.255.255.255",
+       "Mask '0.255.255.255' is not a subnet mask: its one-bits must come first"},
+      {"192.168.1.50", "255.255.255.253",
+       "Mask '255.255.255.253' is not a subnet mask: its one-bits must come first"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    f.SpeedButton6->UserClick();
+    program.Endpoint().Take();
+    program.NewLog();
+    f.Edit_IPAddr->UserPaste(c.ip);
+    f.Edit_Mask->UserPaste(c.mask);
+    f.Edit_gateway->UserPaste("192.168.1.1");
+    f.SpeedButton7->UserClick();
+    EXPECT_EQ(program.TakeErrors(), Lines{c.message});
+    EXPECT_EQ(program.Endpoint().Count(), 0u);
+    EXPECT_TRUE(f.SpeedButton7->Visible());
+    EXPECT_TRUE(program.NewLog().empty());
+  }
+  // The masks a network has go through: the longest, the shortest, and one between.
+  for (const char* mask : {"255.255.255.255", "255.255.255.252", "255.128.0.0"}) {
+    SCOPED_TRACE(mask);
+    f.SpeedButton6->UserClick();
+    f.Edit_IPAddr->UserPaste("192.168.1.50");
+    f.Edit_Mask->UserPaste(mask);
+    f.SpeedButton7->UserClick();
+    EXPECT_TRUE(program.TakeErrors().empty());
+    EXPECT_EQ(program.Endpoint().Take().size(), 2u);
+  }
+}
+
+}  // namespace
