@@ -180,9 +180,15 @@ void TForm1::RunTickDueDuringWait() {
 }
 
 void TForm1::CenterOnScreen(vcl::TForm& window) {
-  const vcl::TScreenSize screen = Application().Services().ScreenSize();
-  window.SetBounds((screen.Width - window.Width()) / 2, (screen.Height - window.Height()) / 2, window.Width(),
-                   window.Height());
+  // In the middle of what the screen has free: at the design size where that fits, else shrunk to the
+  // free area (the anchored regions follow), but never below the size where the regions would overlap.
+  const vcl::TWorkArea area = Application().Services().WorkArea();
+  const int width = std::max(window.Constraints.MinWidth, std::min(window.Width(), area.Width));
+  const int height = std::max(window.Constraints.MinHeight, std::min(window.Height(), area.Height));
+  const bool resized = width != window.Width() || height != window.Height();
+  window.SetBounds(area.Left + std::max(0, (area.Width - width) / 2),
+                   area.Top + std::max(0, (area.Height - height) / 2), width, height);
+  if (resized && window.OnResize) window.OnResize();
 }
 
 }  // namespace lumivane

@@ -20,6 +20,19 @@ namespace {
 constexpr int kFieldHeight = 26;
 constexpr int kButtonHeight = 32;
 
+constexpr int kMinWidth = 1262;
+constexpr int kMinHeight = 528;
+
+// The icons of the tree and the tabs lie beside the executable; a missing one shows none.
+vcl::TPicture LoadIcon(const std::filesystem::path& file) {
+  vcl::TPicture picture;
+  try {
+    picture.LoadFromFile(file);
+  } catch (const vcl::EFOpenError&) {
+  }
+  return picture;
+}
+
 // Button pictures are part of the window's look, shipped beside the executable; a missing one leaves
 // the button plain.
 void LoadGlyph(vcl::TSpeedButton& button, const std::filesystem::path& file) {
@@ -33,6 +46,9 @@ void LoadGlyph(vcl::TSpeedButton& button, const std::filesystem::path& file) {
 void TForm1::CreateControls() {
   SetCaption("LUMIVANE V1.0.35 灯光WIFI ArtNet sACN RDM DMX512 无线DMX 转码器");
   SetBounds(0, 0, 1282, 752);
+  // Narrower, the DMX page's right-hand controls would slide over the faders; lower, the log would
+  // have no room for its lines and the clear button would climb onto the pages.
+  Constraints = {kMinWidth, kMinHeight};
   SetColor(kWindowColor);
   SetFont(FontOf(vcl::clWhite));
 
@@ -44,13 +60,21 @@ void TForm1::CreateControls() {
   ComboBoxSend = Combo(*this, this, "ComboBoxSend", {80, 46, 262, kFieldHeight}, {});
   ComboBoxSend->SetVisible(false);
   ImageList1 = Create<vcl::TImageList>("ImageList1");
+  ImageList1->Add(LoadIcon(services_.executable_dir / "node.bmp"));
   TreeView1 = Make<vcl::TTreeView>(*this, this, "TreeView1", {8, 80, 334, 664});
+  TreeView1->Images = ImageList1;
+  TreeView1->ItemImageIndex = 0;
   TreeView1->SetAnchors(akLeft | akTop | akBottom);
   TreeView1->SetColor(vcl::clWindowFrame);
   TreeView1->SetFont(FontOf(vcl::clLime));
 
   ImageList2 = Create<vcl::TImageList>("ImageList2");
+  for (const char* icon :
+       {"tab_artnet.bmp", "tab_rdm.bmp", "tab_dmx.bmp", "tab_view.bmp", "tab_usart.bmp", "tab_iap.bmp"}) {
+    ImageList2->Add(LoadIcon(services_.executable_dir / icon));
+  }
   PageControl1 = Make<vcl::TPageControl>(*this, this, "PageControl1", {350, 8, 924, 440});
+  PageControl1->Images = ImageList2;
   PageControl1->SetAnchors(akLeft | akTop | akRight);
   TabSheet1 = Create<vcl::TTabSheet>("TabSheet1", PageControl1);
   TabSheet1->SetCaption("Art-Net");
@@ -66,7 +90,9 @@ void TForm1::CreateControls() {
   TabSheet6 = Create<vcl::TTabSheet>("TabSheet6", PageControl1);
   TabSheet6->SetCaption("IAP");
   TabSheet6->SetTabVisible(false);
+  int image = 0;
   for (vcl::TTabSheet* sheet : PageControl1->Pages()) {
+    sheet->ImageIndex = image++;
     sheet->SetBounds(4, 36, 916, 400);
     sheet->SetAnchors(akLeft | akTop | akRight | akBottom);
     sheet->SetColor(kWindowColor);
@@ -94,13 +120,13 @@ void TForm1::CreateControls() {
   SpeedButton10->SetHint("Clear the log");
   LoadGlyph(*SpeedButton10, services_.executable_dir / "clear.bmp");
 
-  GroupBox1 = Make<vcl::TGroupBox>(*this, this, "GroupBox1", {1120, 0, 154, 44});
+  GroupBox1 = Make<vcl::TGroupBox>(*this, this, "GroupBox1", {1120, 0, 154, 50});
   GroupBox1->SetAnchors(akTop | akRight);
   GroupBox1->SetCaption("language");
   GroupBox1->SetColor(kWindowColor);
   GroupBox1->SetFont(FontOf(vcl::clWhite));
   Label_korvelan =
-      FieldLabel(*this, GroupBox1, "Label_korvelan", {10, 18, 136, 22}, "中文/English", vcl::clAqua);
+      FieldLabel(*this, GroupBox1, "Label_korvelan", {10, 21, 136, 24}, "中文/English", vcl::clAqua);
   Label_korvelan->SetCursor(vcl::TCursor::HandPoint);
 
   OpenDialog1 = Create<vcl::TOpenDialog>("OpenDialog1");
@@ -111,19 +137,19 @@ void TForm1::CreateControls() {
 
 void TForm1::CreateArtNetPage() {
   vcl::TTabSheet* p = TabSheet1;
-  Label2 = FieldLabel(*this, p, "Label2", {16, 18, 124, 24}, "设备MAC:");
-  ComboBox_MAC = Combo(*this, p, "ComboBox_MAC", {144, 14, 300, kFieldHeight}, {});
-  Label3 = FieldLabel(*this, p, "Label3", {16, 54, 124, 24}, "IP地址类型:");
-  ComboBox_dhcp = Combo(*this, p, "ComboBox_dhcp", {144, 50, 300, kFieldHeight},
+  Label2 = FieldLabel(*this, p, "Label2", {16, 18, 144, 24}, "设备MAC:");
+  ComboBox_MAC = Combo(*this, p, "ComboBox_MAC", {164, 14, 284, kFieldHeight}, {});
+  Label3 = FieldLabel(*this, p, "Label3", {16, 54, 144, 24}, "IP地址类型:");
+  ComboBox_dhcp = Combo(*this, p, "ComboBox_dhcp", {164, 50, 284, kFieldHeight},
                         {"static ip address", "Dynamic DHCP address"});
-  Label4 = FieldLabel(*this, p, "Label4", {16, 90, 124, 24}, "IP地址:");
-  Edit_IPAddr = Edit(*this, p, "Edit_IPAddr", {144, 86, 300, kFieldHeight}, "2.168.1.168");
-  Label5 = FieldLabel(*this, p, "Label5", {16, 126, 124, 24}, "Mask掩码:");
-  Edit_Mask = Edit(*this, p, "Edit_Mask", {144, 122, 300, kFieldHeight}, "255.0.0.0");
-  Label9 = FieldLabel(*this, p, "Label9", {16, 162, 124, 24}, "Gateway网关:");
-  Edit_gateway = Edit(*this, p, "Edit_gateway", {144, 158, 300, kFieldHeight}, "2.0.0.1");
-  SpeedButton6 = Button(*this, p, "SpeedButton6", {144, 204, 140, kButtonHeight}, "读IP信息");
-  SpeedButton7 = Button(*this, p, "SpeedButton7", {304, 204, 140, kButtonHeight}, "写IP信息");
+  Label4 = FieldLabel(*this, p, "Label4", {16, 90, 144, 24}, "IP地址:");
+  Edit_IPAddr = Edit(*this, p, "Edit_IPAddr", {164, 86, 284, kFieldHeight}, "2.168.1.168");
+  Label5 = FieldLabel(*this, p, "Label5", {16, 126, 144, 24}, "Mask掩码:");
+  Edit_Mask = Edit(*this, p, "Edit_Mask", {164, 122, 284, kFieldHeight}, "255.0.0.0");
+  Label9 = FieldLabel(*this, p, "Label9", {16, 162, 144, 24}, "Gateway网关:");
+  Edit_gateway = Edit(*this, p, "Edit_gateway", {164, 158, 284, kFieldHeight}, "2.0.0.1");
+  SpeedButton6 = Button(*this, p, "SpeedButton6", {164, 204, 136, kButtonHeight}, "读IP信息");
+  SpeedButton7 = Button(*this, p, "SpeedButton7", {312, 204, 136, kButtonHeight}, "写IP信息");
   SpeedButton7->SetVisible(false);
 
   Label11 = FieldLabel(*this, p, "Label11", {480, 18, 120, 24}, "Universe:");
@@ -261,19 +287,19 @@ void TForm1::CreateViewPage() {
 
 void TForm1::CreateUsartPage() {
   vcl::TTabSheet* p = TabSheet5;
-  Label17 = FieldLabel(*this, p, "Label17", {16, 18, 110, 24}, "串口Port:");
-  ComboBoxPort = Combo(*this, p, "ComboBoxPort", {130, 14, 200, kFieldHeight}, {});
-  Label23 = FieldLabel(*this, p, "Label23", {16, 54, 110, 24}, "IP地址类型:");
-  ComboBoxIP = Combo(*this, p, "ComboBoxIP", {130, 50, 200, kFieldHeight}, {"静态IP地址", "动态DHCP地址"});
-  Label24 = FieldLabel(*this, p, "Label24", {16, 90, 110, 24}, "IP地址:");
-  Edit_MYIP = Edit(*this, p, "Edit_MYIP", {130, 86, 200, kFieldHeight}, "2.168.1.168");
-  Label28 = FieldLabel(*this, p, "Label28", {16, 126, 110, 24}, "Mask掩码:");
-  Edit_MYMASK = Edit(*this, p, "Edit_MYMASK", {130, 122, 200, kFieldHeight}, "255.0.0.0");
-  Label29 = FieldLabel(*this, p, "Label29", {16, 162, 110, 24}, "Gateway网关:");
-  Edit_MYGW = Edit(*this, p, "Edit_MYGW", {130, 158, 200, kFieldHeight}, "2.0.0.1");
-  Label30 = FieldLabel(*this, p, "Label30", {16, 198, 110, 24}, "Universe:");
-  Edit_Myuniverse = Edit(*this, p, "Edit_Myuniverse", {130, 194, 100, kFieldHeight}, "0");
-  UpDownMyuniverse = Arrows(*this, p, "UpDownMyuniverse", {232, 194, 40, kFieldHeight}, 0,
+  Label17 = FieldLabel(*this, p, "Label17", {16, 18, 130, 24}, "串口Port:");
+  ComboBoxPort = Combo(*this, p, "ComboBoxPort", {150, 14, 200, kFieldHeight}, {});
+  Label23 = FieldLabel(*this, p, "Label23", {16, 54, 130, 24}, "IP地址类型:");
+  ComboBoxIP = Combo(*this, p, "ComboBoxIP", {150, 50, 200, kFieldHeight}, {"静态IP地址", "动态DHCP地址"});
+  Label24 = FieldLabel(*this, p, "Label24", {16, 90, 130, 24}, "IP地址:");
+  Edit_MYIP = Edit(*this, p, "Edit_MYIP", {150, 86, 200, kFieldHeight}, "2.168.1.168");
+  Label28 = FieldLabel(*this, p, "Label28", {16, 126, 130, 24}, "Mask掩码:");
+  Edit_MYMASK = Edit(*this, p, "Edit_MYMASK", {150, 122, 200, kFieldHeight}, "255.0.0.0");
+  Label29 = FieldLabel(*this, p, "Label29", {16, 162, 130, 24}, "Gateway网关:");
+  Edit_MYGW = Edit(*this, p, "Edit_MYGW", {150, 158, 200, kFieldHeight}, "2.0.0.1");
+  Label30 = FieldLabel(*this, p, "Label30", {16, 198, 130, 24}, "Universe:");
+  Edit_Myuniverse = Edit(*this, p, "Edit_Myuniverse", {150, 194, 100, kFieldHeight}, "0");
+  UpDownMyuniverse = Arrows(*this, p, "UpDownMyuniverse", {252, 194, 40, kFieldHeight}, 0,
                             artnet::kMaxPortAddress, 0, TOrientation::Horizontal);
   SpeedButtonReadIP = Button(*this, p, "SpeedButtonReadIP", {16, 240, 120, kButtonHeight}, "读IP信息");
   SpeedButtonWriteIP = Button(*this, p, "SpeedButtonWriteIP", {144, 240, 120, kButtonHeight}, "写IP信息");

@@ -224,6 +224,84 @@ Image DrawPowerReset() {
   return c.Picture();
 }
 
+// The icons of the node tree and the page tabs. Their bottom-left pixel is the transparent colour, as
+// image lists take it, so each is drawn on a plain ground.
+constexpr Rgb kIconGround = RgbOf(0x000000);
+constexpr int kIconSize = 18;
+
+// "node.bmp", one item of the node tree: a converter with its aerial.
+Image DrawNodeIcon() {
+  Canvas c(kIconSize, kIconSize, kIconGround);
+  c.StrokeArc({9, 5}, 4, 1.4, 40, 140, kAqua);
+  c.Line({9, 5}, {9, 9}, 1.4, RgbOf(0xC8C8C8));
+  c.FillRoundRect(2, 9, 16, 16, 2, kPanel);
+  c.StrokeRoundRect(2, 9, 16, 16, 2, 1.2, kLime);
+  for (const double x : {5.5, 9.0, 12.5}) c.FillCircle({x, 12.5}, 1.1, kFuchsia);
+  return c.Picture();
+}
+
+// "tab_artnet.bmp": the radio waves of the network.
+Image DrawArtNetTab() {
+  Canvas c(kIconSize, kIconSize, kIconGround);
+  for (const double radius : {4.0, 8.0, 12.0}) c.StrokeArc({9, 15}, radius, 1.8, 45, 135, kAqua);
+  c.FillCircle({9, 15}, 1.8, kAqua);
+  return c.Picture();
+}
+
+// "tab_rdm.bmp": devices linked on one line.
+Image DrawRdmTab() {
+  Canvas c(kIconSize, kIconSize, kIconGround);
+  c.Line({3, 9}, {15, 9}, 1.4, kDim);
+  for (const double x : {3.5, 9.0, 14.5}) {
+    c.FillCircle({x, 9}, 2.8, kFuchsia);
+    c.FillCircle({x, 9}, 1.1, kWhite);
+  }
+  return c.Picture();
+}
+
+// "tab_dmx.bmp": three faders at different levels.
+Image DrawDmxTab() {
+  Canvas c(kIconSize, kIconSize, kIconGround);
+  constexpr std::array kKnobs = {11.0, 5.0, 8.0};
+  for (std::size_t i = 0; i < kKnobs.size(); ++i) {
+    const double x = 4 + 5.0 * static_cast<double>(i);
+    c.Line({x, 2}, {x, 16}, 1.2, kDim);
+    c.FillRect(x - 2.2, kKnobs[i] - 1.4, x + 2.2, kKnobs[i] + 1.4, kLime);
+  }
+  return c.Picture();
+}
+
+// "tab_view.bmp": received levels as bars.
+Image DrawViewTab() {
+  Canvas c(kIconSize, kIconSize, kIconGround);
+  constexpr std::array kHeights = {6.0, 11.0, 8.0, 14.0};
+  for (std::size_t i = 0; i < kHeights.size(); ++i) {
+    const double x = 2 + 4.0 * static_cast<double>(i);
+    c.FillRect(x, 16 - kHeights[i], x + 3, 16, Mix(kLime, kAqua, 0.25 * static_cast<double>(i)));
+  }
+  return c.Picture();
+}
+
+// "tab_usart.bmp": the plug of a serial cable.
+Image DrawUsartTab() {
+  Canvas c(kIconSize, kIconSize, kIconGround);
+  c.FillRoundRect(3, 5, 15, 12, 2, RgbOf(0xC8C8C8));
+  for (const double x : {6.0, 9.0, 12.0}) c.FillCircle({x, 8.5}, 0.9, kShadow);
+  c.Line({9, 12}, {9, 17}, 2, RgbOf(0xC8C8C8));
+  return c.Picture();
+}
+
+// "tab_iap.bmp": new firmware going up into a chip.
+Image DrawIapTab() {
+  Canvas c(kIconSize, kIconSize, kIconGround);
+  c.FillRect(4, 11, 14, 17, kPanel);
+  c.StrokeRoundRect(4, 11, 14, 17, 1, 1, kEdge);
+  const std::array arrow = {Point{9, 1},  Point{14, 6}, Point{11, 6}, Point{11, 10},
+                            Point{7, 10}, Point{7, 6},  Point{4, 6}};
+  c.FillPolygon(arrow, kFuchsia);
+  return c.Picture();
+}
+
 void WriteFile(const std::filesystem::path& path, const Image& image) {
   const std::vector<std::uint8_t> bytes = EncodeBmp(image);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -250,6 +328,13 @@ int main(int argc, char** argv) {
     WriteFile(folder / "clear.bmp", DrawClear());
     WriteFile(folder / "save.bmp", DrawSave());
     WriteFile(folder / "iap.bmp", DrawPowerReset());
+    WriteFile(folder / "node.bmp", DrawNodeIcon());
+    WriteFile(folder / "tab_artnet.bmp", DrawArtNetTab());
+    WriteFile(folder / "tab_rdm.bmp", DrawRdmTab());
+    WriteFile(folder / "tab_dmx.bmp", DrawDmxTab());
+    WriteFile(folder / "tab_view.bmp", DrawViewTab());
+    WriteFile(folder / "tab_usart.bmp", DrawUsartTab());
+    WriteFile(folder / "tab_iap.bmp", DrawIapTab());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "lumivane-make-pictures: %s\n", e.what());
     return 1;

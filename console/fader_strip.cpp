@@ -19,6 +19,7 @@ void CreateStrip(vcl::TComponent& owner, vcl::TWinControl* parent, const StripLa
     strip.faders[i] = form::Bar(owner, parent, "ScrollBar" + n,
                                 {x + kFaderInset, layout.fader_top, layout.fader_width, layout.fader_height},
                                 kTopPosition, kBottomPosition, vcl::TOrientation::Vertical);
+    strip.faders[i]->LargeChange = kFaderPageSteps;
     strip.channels[i] =
         form::FieldLabel(owner, parent, "Label_C" + n,
                          {x, layout.channel_top, kLabelWidth, layout.label_height}, n, vcl::clWhite);
@@ -26,6 +27,8 @@ void CreateStrip(vcl::TComponent& owner, vcl::TWinControl* parent, const StripLa
   strip.window = form::Bar(owner, parent, "ScrollBarDMX",
                            {layout.left, layout.window_top, layout.window_width, layout.window_height}, 0,
                            kLastWindowStart, vcl::TOrientation::Horizontal);
+  // A page of the channel window is one window of channels.
+  strip.window->LargeChange = static_cast<int>(kFaderCount);
 }
 
 int WindowStart(const Strip& strip) { return std::clamp(strip.window->Position(), 0, kLastWindowStart); }

@@ -19,6 +19,8 @@ namespace lumivane::faders {
 inline constexpr std::size_t kFaderCount = 12;
 inline constexpr int kTopPosition = 0;
 inline constexpr int kBottomPosition = 255;
+// Page Up/Down and a click on a fader's track move it by this many levels.
+inline constexpr int kFaderPageSteps = 16;
 inline constexpr int kLastWindowStart = static_cast<int>(artnet::dmx::kSlots - kFaderCount);  // 500
 
 inline std::uint8_t LevelOfPosition(int position) {

@@ -44,6 +44,8 @@ void FormView::RedrawContent() {
   const QString caption = QString::fromStdString(form_.Caption());
   if (widget_->windowTitle() != caption) widget_->setWindowTitle(caption);
   applying_ = true;
+  const QSize minimum(form_.Constraints.MinWidth, form_.Constraints.MinHeight);
+  if (widget_->minimumSize() != minimum) widget_->setMinimumSize(minimum);
   if (widget_->size() != QSize(form_.Width(), form_.Height())) widget_->resize(form_.Width(), form_.Height());
   if (widget_->pos() != QPoint(form_.Left(), form_.Top())) widget_->move(form_.Left(), form_.Top());
   applying_ = false;

@@ -22,6 +22,9 @@ void SetText(QTreeWidgetItem& item, int column, const std::string& text) {
   if (item.text(column) != shown) item.setText(column, shown);
 }
 
+// Room a header section needs beside its caption's text: the margins and the sort mark's space.
+constexpr int kHeaderPadding = 12;
+
 void ShowSelection(QTreeWidget& tree, int index) {
   QTreeWidgetItem* item = index >= 0 ? tree.topLevelItem(index) : nullptr;
   if (item == nullptr) {
@@ -38,6 +41,12 @@ void ShowSelection(QTreeWidget& tree, int index) {
 TreeViewView::TreeViewView(vcl::TTreeView& model, QWidget& parent, ViewContext& context)
     : ControlView(model, context), model_(model), tree_(new QTreeWidget(&parent)) {
   tree_->setHeaderHidden(true);
+  // The one column is as wide as its longest item, so a long name scrolls sideways instead of hiding
+  // the MAC behind an ellipsis.
+  tree_->header()->setStretchLastSection(false);
+  tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+  tree_->setTextElideMode(Qt::ElideNone);
+  tree_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
   tree_->setRootIsDecorated(false);
   tree_->setIndentation(4);
   tree_->setColumnCount(1);
@@ -55,8 +64,11 @@ TreeViewView::TreeViewView(vcl::TTreeView& model, QWidget& parent, ViewContext& 
 
 void TreeViewView::RedrawContent() {
   MatchItemCount(*tree_, static_cast<int>(model_.Count()));
+  const QIcon& icon = icon_.Icon(model_.Images, model_.ItemImageIndex);
   for (std::size_t i = 0; i < model_.Count(); ++i) {
-    SetText(*tree_->topLevelItem(static_cast<int>(i)), 0, model_.ItemText(i));
+    QTreeWidgetItem& item = *tree_->topLevelItem(static_cast<int>(i));
+    SetText(item, 0, model_.ItemText(i));
+    if (item.icon(0).cacheKey() != icon.cacheKey()) item.setIcon(0, icon);
   }
   ShowSelection(*tree_, model_.Selected());
 }
@@ -151,9 +163,11 @@ void ListViewView::RedrawContent() {
     QTreeWidgetItem* header = list_->headerItem();
     for (int c = 0; c < static_cast<int>(columns.size()); ++c) {
       if (header->text(c) != captions[c]) header->setText(c, captions[c]);
-      if (list_->header()->sectionSize(c) != columns[static_cast<std::size_t>(c)].Width) {
-        list_->header()->resizeSection(c, columns[static_cast<std::size_t>(c)].Width);
-      }
+      // Never narrower than the caption: a header that reads "Scen" names nothing.
+      const int caption_width =
+          list_->header()->fontMetrics().horizontalAdvance(captions[c]) + kHeaderPadding;
+      const int width = std::max(columns[static_cast<std::size_t>(c)].Width, caption_width);
+      if (list_->header()->sectionSize(c) != width) list_->header()->resizeSection(c, width);
     }
   }
   list_->setAllColumnsShowFocus(model_.RowSelect);

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "gui/control_view.h"
+#include "gui/icons.h"
 #include "vcl/comctrls.h"
 
 namespace lumivane::gui {
@@ -22,6 +23,7 @@ class TreeViewView final : public ControlView {
 
   vcl::TTreeView& model_;
   QTreeWidget* tree_;
+  IconCache icon_;
 };
 
 class ListWidget final : public QTreeWidget {

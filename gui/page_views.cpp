@@ -70,6 +70,8 @@ void TabSheetView::RedrawContent() {
   const QString caption = QString::fromStdString(model_.Caption());
   if (tabs.tabText(index) != caption) tabs.setTabText(index, caption);
   if (tabs.isTabVisible(index) != model_.TabVisible()) tabs.setTabVisible(index, model_.TabVisible());
+  const QIcon& icon = icon_.Icon(model_.PageControl()->Images, model_.ImageIndex);
+  if (tabs.tabIcon(index).cacheKey() != icon.cacheKey()) tabs.setTabIcon(index, icon);
   page_control_.ShowActivePage();
 }
 

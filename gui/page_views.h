@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "gui/control_view.h"
+#include "gui/icons.h"
 #include "vcl/comctrls.h"
 
 namespace lumivane::gui {
@@ -45,6 +46,7 @@ class TabSheetView final : public ControlView {
   vcl::TTabSheet& model_;
   PageControlView& page_control_;
   QWidget* page_;
+  IconCache icon_;
 };
 
 }  // namespace lumivane::gui

@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QMargins>
 #include <QMessageBox>
 #include <QScreen>
+#include <QStyle>
+#include <QWidget>
 
 #include "gui/file_filter.h"
 
@@ -55,6 +58,30 @@ vcl::TScreenSize QtFrontEnd::ScreenSize() const {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return {};
   return {screen->size().width(), screen->size().height()};
+}
+
+vcl::TWorkArea QtFrontEnd::WorkArea() const {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return {};
+  const QRect available = screen->availableGeometry();
+  QMargins frame;
+  bool measured = false;
+  for (const QWidget* window : QApplication::topLevelWidgets()) {
+    if (!window->isVisible() || window->frameGeometry() == window->geometry()) continue;
+    const QRect outer = window->frameGeometry();
+    const QRect inner = window->geometry();
+    frame = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                     outer.bottom() - inner.bottom());
+    measured = true;
+    break;
+  }
+  if (!measured) {
+    const QStyle* style = QApplication::style();
+    const int border = style->pixelMetric(QStyle::PM_DefaultFrameWidth);
+    frame = QMargins(border, style->pixelMetric(QStyle::PM_TitleBarHeight) + border, border, border);
+  }
+  const QRect inside = available.marginsRemoved(frame);
+  return {inside.left(), inside.top(), inside.width(), inside.height()};
 }
 
 void QtFrontEnd::FormShown(vcl::TForm& form) {

@@ -24,6 +24,9 @@ class QtFrontEnd final : public vcl::FrontEnd {
   bool ExecuteOpenDialog(vcl::TOpenDialog& dialog) override;
   bool ExecuteSaveDialog(vcl::TSaveDialog& dialog) override;
   vcl::TScreenSize ScreenSize() const override;
+  // The screen's available area less a window frame: the margins of a window already shown, or the
+  // style's title bar and frame before any is.
+  vcl::TWorkArea WorkArea() const override;
   void FormShown(vcl::TForm& form) override;
 
   // What FormShown does: the display that shows the windows sets it, and clears it before it goes.

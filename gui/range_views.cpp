@@ -51,7 +51,8 @@ void UpDownView::RedrawContent() { arrows_->SetOrientation(model_.Orientation); 
 
 ScrollBarView::ScrollBarView(vcl::TScrollBar& model, QWidget& parent, ViewContext& context)
     : ControlView(model, context), model_(model), bar_(new QScrollBar(&parent)) {
-  bar_->setFocusPolicy(Qt::NoFocus);
+  // A fader takes the focus on a click or Tab, so the arrow keys, Page Up/Down, Home and End move it.
+  bar_->setFocusPolicy(Qt::StrongFocus);
   QObject::connect(bar_, &QScrollBar::valueChanged, bar_,
                    [this](int position) { Act([this, position] { model_.UserScroll(position); }); });
 }
@@ -61,7 +62,9 @@ void ScrollBarView::RedrawContent() {
   // The last position leaves a page's worth of room, as the model clamps it.
   const int top = std::max(model_.Min, model_.Max - std::max(model_.PageSize - 1, 0));
   bar_->setRange(model_.Min, top);
-  bar_->setPageStep(std::max(model_.PageSize, 1));
+  // A wheel notch moves three single steps, but never more than a page: the page is LargeChange.
+  bar_->setSingleStep(std::max(model_.SmallChange, 1));
+  bar_->setPageStep(std::max({model_.PageSize, model_.LargeChange, 1}));
   bar_->setValue(model_.Position());
 }
 

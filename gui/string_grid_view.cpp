@@ -63,6 +63,9 @@ StringGridView::StringGridView(vcl::TStringGrid& model, QWidget& parent, ViewCon
   // A monitor cell is 35 pixels wide and must show "255" whole, not "...".
   table_->setTextElideMode(Qt::ElideNone);
   table_->setStyleSheet(QStringLiteral("QTableView::item { padding: 0px; }"));
+  // By pixels, so that the last column scrolls fully into view whatever the column width.
+  table_->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  table_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   for (QHeaderView* header : {table_->horizontalHeader(), table_->verticalHeader()}) {
     header->setSectionResizeMode(QHeaderView::Fixed);
     header->setMinimumSectionSize(8);

@@ -322,4 +322,10 @@ std::string TImage::Describe() const {
                                std::to_string(Picture.Height());
 }
 
+const TPicture* TImageList::Find(int index) const {
+  if (index < 0 || static_cast<std::size_t>(index) >= images_.size()) return nullptr;
+  const TPicture& picture = images_[static_cast<std::size_t>(index)];
+  return picture.Empty() ? nullptr : &picture;
+}
+
 }  // namespace vcl

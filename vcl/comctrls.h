@@ -12,6 +12,8 @@
 
 namespace vcl {
 
+class TImageList;
+
 enum class TOrientation { Horizontal, Vertical };
 enum class TUDBtnType { btNext, btPrev };  // increment, decrement
 enum class TMouseButton { Left, Right, Middle };
@@ -48,6 +50,10 @@ class TScrollBar : public TWinControl {
   int Min = 0;
   int Max = 100;
   int PageSize = 0;
+  // What an arrow key or arrow button moves (SmallChange), and Page Up/Down or a click on the track
+  // (LargeChange); a wheel notch moves three small steps, at most a large one.
+  int SmallChange = 1;
+  int LargeChange = 1;
   int Position() const { return position_; }
   void SetPosition(int position);
 
@@ -78,6 +84,10 @@ class TTreeView : public TWinControl {
 
   std::function<void()> OnChange;
   void UserSelect(int index);
+
+  // Every item shows this icon of Images (none when either is unset).
+  const TImageList* Images = nullptr;
+  int ItemImageIndex = -1;
 
  private:
   std::vector<std::string> items_;
@@ -202,6 +212,8 @@ class TPageControl : public TWinControl {
   // A user picks a tab; hidden tabs cannot be picked.
   void UserShowPage(TTabSheet* page);
   TTabSheet* FindPage(std::string_view name_or_caption) const;
+  // The tabs' icons: each page shows the image of its ImageIndex.
+  const TImageList* Images = nullptr;
 
  private:
   friend class TTabSheet;
@@ -265,11 +277,19 @@ class TImage : public TControl {
   bool Proportional = true;
 };
 
-// A list of icons for a tree or tabs; the front end draws its own.
+// The icons of a tree or of page tabs, by index; the front end draws them from their files.
 class TImageList : public TComponent {
  public:
   using TComponent::TComponent;
   std::string_view ClassName() const override { return "TImageList"; }
+  // An empty picture keeps the place of an icon that could not be loaded, so later indices hold.
+  void Add(TPicture picture) { images_.push_back(std::move(picture)); }
+  std::size_t Count() const { return images_.size(); }
+  // The picture at index, or nullptr when there is none (or it is empty).
+  const TPicture* Find(int index) const;
+
+ private:
+  std::vector<TPicture> images_;
 };
 
 }  // namespace vcl

@@ -132,8 +132,13 @@ TForm::~TForm() {
 
 bool TForm::IsMainForm() const { return Application().MainForm() == this; }
 
+TWorkArea FrontEnd::WorkArea() const {
+  const TScreenSize screen = ScreenSize();
+  return {0, 0, screen.Width, screen.Height};
+}
+
 void TForm::UserResize(int width, int height) {
-  SetBounds(Left(), Top(), width, height);
+  SetBounds(Left(), Top(), std::max(width, Constraints.MinWidth), std::max(height, Constraints.MinHeight));
   Fire(OnResize);
 }
 

@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,21 @@ struct TScreenSize {
   int Height = 1080;
 };
 
+// The part of the screen a window may take (without task bars), measured for the window's inside:
+// the front end leaves out what its own frame and title bar need.
+struct TWorkArea {
+  int Left = 0;
+  int Top = 0;
+  int Width = 1920;
+  int Height = 1080;
+};
+
+// The size below which a window's regions would overlap; 0: no limit.
+struct TSizeConstraints {
+  int MinWidth = 0;
+  int MinHeight = 0;
+};
+
 // What the program needs from whatever shows it: a message box, file dialogs, the screen's size.
 class FrontEnd {
  public:
@@ -35,6 +51,8 @@ class FrontEnd {
   virtual bool ExecuteOpenDialog(TOpenDialog& dialog) = 0;
   virtual bool ExecuteSaveDialog(TSaveDialog& dialog) = 0;
   virtual TScreenSize ScreenSize() const = 0;
+  // The whole screen unless the front end knows better.
+  virtual TWorkArea WorkArea() const;
   // A window asks to be shown and brought to the front.
   virtual void FormShown(TForm& /*form*/) {}
 };
@@ -47,11 +65,13 @@ class RecordingFrontEnd : public FrontEnd {
   bool ExecuteOpenDialog(TOpenDialog& dialog) override;
   bool ExecuteSaveDialog(TSaveDialog& dialog) override;
   TScreenSize ScreenSize() const override { return screen; }
+  TWorkArea WorkArea() const override { return work_area.value_or(FrontEnd::WorkArea()); }
 
   std::vector<std::string> messages;
   std::deque<std::string> open_answers;  // full paths, one per dialog run
   std::deque<std::string> save_answers;
   TScreenSize screen;
+  std::optional<TWorkArea> work_area;
 };
 
 // The user-interface thread's queue. Any thread may post; only the UI thread runs messages. The queue
@@ -137,7 +157,9 @@ class TForm : public TWinControl {
   }
 
   bool IsMainForm() const;
+  TSizeConstraints Constraints;
   std::function<void()> OnResize;
+  // Kept to Constraints, as the window manager keeps a window.
   void UserResize(int width, int height);
   void UserClose();
   // Shows the window and asks the front end to bring it to the front.

@@ -53,7 +53,9 @@ grep -q '^ready' "$log" || {
 
 # In the demo folder, as scripts/run starts the program there: the pictures load by bare name.
 code=0
-(cd "$demo" && QT_QPA_PLATFORM=offscreen timeout 60 "$test_program" "$demo") || code=$?
+# A 1920 x 1080 screen, so that the window opens at its design size.
+screen_config="$(cd "$(dirname "$0")" && pwd)/offscreen-screen.json"
+(cd "$demo" && QT_QPA_PLATFORM="offscreen:configfile=$screen_config" timeout 60 "$test_program" "$demo") || code=$?
 if [[ $code -ne 0 ]]; then
   [[ $code -ne 124 ]] || echo "demo_network.sh: the test did not end within 60 s" >&2
   echo "---- nodesim.log (last 25 lines)" >&2

@@ -2,8 +2,15 @@
 // hand): a real click on the log's clear button, and screenshots of both windows.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTreeWidget>
+#include <QWheelEvent>
 #include <QtTest/QTest>
 #include <cstdlib>
 #include <filesystem>
@@ -43,7 +50,8 @@ std::filesystem::path MakeExecutableFolder() {
   std::random_device random;
   auto path = std::filesystem::temp_directory_path() / ("lumivane-gui-exe-" + std::to_string(random()));
   std::filesystem::create_directories(path);
-  for (const char* glyph : {"clear.bmp", "save.bmp", "iap.bmp"}) {
+  for (const char* glyph : {"clear.bmp", "save.bmp", "iap.bmp", "node.bmp", "tab_artnet.bmp", "tab_rdm.bmp",
+                            "tab_dmx.bmp", "tab_view.bmp", "tab_usart.bmp", "tab_iap.bmp"}) {
     std::error_code missing;
     std::filesystem::copy_file(glyph, path / glyph, missing);
   }
@@ -170,6 +178,115 @@ TEST_F(ProgramWindowsTest, TheDmxPageWithFiveScenesOnScreen) {
   QTest::qWait(50);
   Save(main_window, "gui-dmx-scenes.png");
   udp.sent.clear();
+}
+
+TEST_F(ProgramWindowsTest, ScreenshotsOfEachPage) {
+  TForm1& form = program->Form1();
+  QWidget& main_window = display->ViewOf(form)->Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_window));
+  // What a search on a busy network leaves: names longer than the tree is wide, and a long log.
+  form.TreeView1->AddItem("0[192.0.2.21]LUMIVANE Wi-Fi DMX node, stage left truss 1MAC:02:4C:56:53:00:01:");
+  form.TreeView1->AddItem("1[192.0.2.22]LUMIVANE Wi-Fi DMX node, stage right truss 2MAC:02:4C:56:53:00:02:");
+  for (int i = 0; i < 40; ++i)
+    form.Message->Add("Receive from IP:192.0.2.21 OpPollReply line " + std::to_string(i));
+  form.ListView1->AddItem({"Scene 1", {"1000", "1000"}});
+  const std::vector<std::pair<vcl::TTabSheet*, const char*>> pages{{form.TabSheet1, "page-artnet.png"},
+                                                                   {form.TabSheet2, "page-rdm.png"},
+                                                                   {form.TabSheet3, "page-dmx.png"},
+                                                                   {form.TabSheet4, "page-view.png"}};
+  for (const auto& [page, file] : pages) {
+    form.PageControl1->UserShowPage(page);
+    display->RedrawDirty();
+    QTest::qWait(20);
+    Save(main_window, file);
+  }
+  for (const std::string& box : boxes) ADD_FAILURE() << "message box: " << box;
+}
+
+// ---- the look, as a user meets it ----
+
+TEST_F(ProgramWindowsTest, ANodeListWiderThanTheTreeScrollsSidewaysWithTheMacReadable) {
+  TForm1& form = program->Form1();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&display->ViewOf(form)->Widget()));
+  const std::string item = "0[192.0.2.21]LUMIVANE Wi-Fi DMX node, stage left truss 1MAC:02:4C:56:53:00:01:";
+  form.TreeView1->AddItem(item);
+  display->RedrawDirty();
+  auto& tree = dynamic_cast<QTreeWidget&>(WidgetOf(*form.TreeView1));
+  QTest::qWait(20);  // the scroll range follows the layout
+  const QString text = QString::fromStdString(item);
+  EXPECT_GE(tree.header()->sectionSize(0), tree.fontMetrics().horizontalAdvance(text));
+  EXPECT_GT(tree.horizontalScrollBar()->maximum(), 0);
+  EXPECT_EQ(tree.textElideMode(), Qt::ElideNone);
+  EXPECT_FALSE(tree.topLevelItem(0)->icon(0).isNull()) << "the tree's items show the node icon";
+}
+
+TEST_F(ProgramWindowsTest, TheMonitorGridScrollsToItsLastColumnAtAnyWidth) {
+  TForm1& form = program->Form1();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&display->ViewOf(form)->Widget()));
+  form.PageControl1->UserShowPage(form.TabSheet4);
+  for (const int extra : {0, 240, 600}) {
+    SCOPED_TRACE(extra);
+    form.UserResize(1282 + extra, 752);
+    display->RedrawDirty();
+    QTest::qWait(10);
+    auto& grid = dynamic_cast<QTableWidget&>(WidgetOf(*form.StringGrid));
+    grid.horizontalScrollBar()->setValue(grid.horizontalScrollBar()->maximum());
+    const QRect last = grid.visualRect(grid.model()->index(0, 15));
+    EXPECT_GE(last.left(), 0);
+    EXPECT_LE(last.right(), grid.viewport()->width()) << "column 16 stays cut off";
+  }
+}
+
+TEST_F(ProgramWindowsTest, TheSceneListsHeaderShowsEachCaptionWhole) {
+  TForm1& form = program->Form1();
+  form.PageControl1->UserShowPage(form.TabSheet3);
+  display->RedrawDirty();
+  auto& list = dynamic_cast<QTreeWidget&>(WidgetOf(*form.ListView1));
+  for (int c = 0; c < 3; ++c) {
+    const QString caption = list.headerItem()->text(c);
+    EXPECT_GE(list.header()->sectionSize(c), list.header()->fontMetrics().horizontalAdvance(caption))
+        << caption.toStdString();
+  }
+}
+
+TEST_F(ProgramWindowsTest, AFocusedFaderMovesWithTheKeysTheWheelAndClicksOnItsTrack) {
+  TForm1& form = program->Form1();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&display->ViewOf(form)->Widget()));
+  form.PageControl1->UserShowPage(form.TabSheet3);
+  display->RedrawDirty();
+  auto& fader = dynamic_cast<QScrollBar&>(WidgetOf(*form.ScrollBar[0]));
+  vcl::TScrollBar& model = *form.ScrollBar[0];
+  ASSERT_EQ(model.Position(), 255);  // at the bottom: level 0
+  fader.setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(fader.hasFocus());
+  const std::vector<std::pair<Qt::Key, int>> keys{{Qt::Key_Up, 254},   {Qt::Key_PageUp, 238},
+                                                  {Qt::Key_Down, 239}, {Qt::Key_PageDown, 255},
+                                                  {Qt::Key_Home, 0},   {Qt::Key_End, 255}};
+  for (const auto& [key, position] : keys) {
+    QTest::keyClick(&fader, key);
+    EXPECT_EQ(model.Position(), position) << QKeySequence(key).toString().toStdString();
+  }
+  // One notch up: the usual three lines.
+  QWheelEvent notch(QPointF(fader.width() / 2.0, fader.height() / 2.0), fader.mapToGlobal(QPointF(2, 2)),
+                    QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&fader, &notch);
+  EXPECT_EQ(model.Position(), 252);
+  // A click on the track above the handle moves one page up.
+  QTest::mouseClick(&fader, Qt::LeftButton, Qt::NoModifier, QPoint(fader.width() / 2, fader.height() / 3));
+  EXPECT_EQ(model.Position(), 236);
+  EXPECT_EQ(form.DmxOutBuffer[0], 255 - 236);
+  udp.sent.clear();
+}
+
+TEST_F(ProgramWindowsTest, ThePageTabsShowTheirIconsAndTheWindowKeepsAMinimumSize) {
+  TForm1& form = program->Form1();
+  QWidget& window = display->ViewOf(form)->Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto& tabs = dynamic_cast<QTabWidget&>(WidgetOf(*form.PageControl1));
+  for (int i = 0; i < tabs.count(); ++i)
+    EXPECT_FALSE(tabs.tabIcon(i).isNull()) << tabs.tabText(i).toStdString();
+  EXPECT_EQ(window.minimumSize(), QSize(form.Constraints.MinWidth, form.Constraints.MinHeight));
+  EXPECT_GT(form.Constraints.MinWidth, 0);
 }
 
 }  // namespace

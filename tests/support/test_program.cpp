@@ -73,6 +73,7 @@ TestProgram::TestProgram(const TestProgramOptions& options)
       interfaces_(options.interfaces),
       serial_ports_(options.serial_ports),
       endpoint_(clock_) {
+  front_end_.work_area = options.work_area;
   if (options.ticks_follow_clock) clock_.SetOnMove([this] { timers_.FireDue(); });
   for (const auto& [name, content] : options.files) exe_dir_.Write(name, content);
   if (options.with_pictures) {

@@ -53,6 +53,8 @@ struct TestProgramOptions {
   // The 40 ms timer follows the virtual clock: moving the clock (a handler's wait included) fires the
   // ticks it passes, which are posted to the queue as the timer thread would. Otherwise Tick() fires them.
   bool ticks_follow_clock = false;
+  // The screen's free area the front end reports (otherwise the whole 1920 x 1080 screen).
+  std::optional<vcl::TWorkArea> work_area;
   // Start in this folder, as it is, instead of a fresh one.
   std::optional<std::filesystem::path> work_dir;
 };
