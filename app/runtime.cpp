@@ -16,11 +16,14 @@ constexpr std::size_t kDatagramQueueCapacity = 4096;
 
 Runtime::Runtime(vcl::FrontEnd& front_end, std::function<void()> on_post,
                  std::filesystem::path executable_dir, ProgramOptions options)
-    : application_(front_end) {
+    : application_(front_end),
+      delivery_(application_.Queue(), [this](std::span<const std::uint8_t> datagram, std::string_view from) {
+        if (program_) program_->DataReceived(datagram, from);
+      }) {
   application_.Queue().SetOnPost(std::move(on_post));
-  endpoint_ = std::make_unique<platform::UdpEndpoint>(artnet::kPort, kDatagramQueueCapacity, [this] {
-    application_.Queue().PostOnce(kDatagramSlot, [this] { DeliverOneDatagram(); });
-  });
+  endpoint_ = std::make_unique<platform::UdpEndpoint>(artnet::kPort, kDatagramQueueCapacity,
+                                                      [this] { delivery_.Arrived(); });
+  delivery_.SetSource(*endpoint_);
   program_ = std::make_unique<Program>(
       SystemServices{application_, *endpoint_, timers_, clock_, interfaces_, serial_ports_,
                      std::move(executable_dir), std::move(options), [this] { DeliverReceivedDatagrams(); }});
@@ -33,20 +36,6 @@ Runtime::~Runtime() {
   // Windows first (their destruction stops the tick), then the endpoint's thread.
   program_.reset();
   endpoint_.reset();
-}
-
-void Runtime::DeliverOneDatagram() {
-  // One datagram per message, so ticks and user input interleave with a flood instead of waiting behind it.
-  platform::Datagram datagram;
-  if (!endpoint_->TakeDatagram(datagram)) return;
-  if (endpoint_->HasDatagram()) {
-    application_.Queue().PostOnce(kDatagramSlot, [this] { DeliverOneDatagram(); });
-  }
-  ++datagrams_delivered_;
-  if (program_) {
-    const std::string from = platform::DottedQuad(datagram.from_address);
-    program_->DataReceived(std::span<const std::uint8_t>(datagram.bytes).first(datagram.size), from);
-  }
 }
 
 void Runtime::DeliverReceivedDatagrams() {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "app/datagram_delivery.h"
 #include "app/program.h"
 #include "platform/clock.h"
 #include "platform/host_interfaces.h"
@@ -45,23 +46,22 @@ class Runtime {
 
   // What the endpoint counted, and the datagrams handed to the windows: for measuring a flood.
   const platform::UdpEndpoint& Endpoint() const { return *endpoint_; }
-  std::uint64_t DatagramsDelivered() const { return datagrams_delivered_; }
+  std::uint64_t DatagramsDelivered() const { return delivery_.Delivered(); }
 
   // The directory of the running executable.
   static std::filesystem::path ExecutableDir();
 
  private:
-  void DeliverOneDatagram();
   void DeliverReceivedDatagrams();
 
   vcl::TApplication application_;
+  DatagramDelivery delivery_;
   platform::SteadyClock clock_;
   platform::ThreadTimerService timers_;
   platform::SystemInterfaceLister interfaces_;
   platform::SystemSerialPortLister serial_ports_;
   std::unique_ptr<platform::UdpEndpoint> endpoint_;
   std::unique_ptr<Program> program_;
-  std::uint64_t datagrams_delivered_ = 0;
 };
 
 }  // namespace lumivane

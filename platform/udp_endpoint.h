@@ -13,6 +13,7 @@
 
 #include "platform/datagram_queue.h"
 #include "platform/datagram_sender.h"
+#include "platform/datagram_source.h"
 #include "platform/dotted_quad.h"
 #include "platform/unique_fd.h"
 
@@ -28,7 +29,7 @@ bool PortHeldForAnyAddress(std::uint16_t port, const std::vector<std::uint32_t>&
 // already took datagrams for the port on one of this computer's addresses is looked at first
 // (PortWasHeld). A port that cannot be bound is not an error: IsBound() is false, nothing is received,
 // and sends leave from a port the system picks.
-class UdpEndpoint final : public DatagramSender {
+class UdpEndpoint final : public DatagramSender, public DatagramSource {
  public:
   // on_datagram runs on the receive thread after each datagram queued; it must be cheap and must not
   // block (it is meant to wake the user-interface thread). A full queue drops the newest and counts it.
@@ -40,8 +41,8 @@ class UdpEndpoint final : public DatagramSender {
   void SendTo(const std::string& host, std::uint16_t port, std::span<const std::uint8_t> bytes) override;
 
   // For the user-interface thread: the oldest queued datagram, false when none waits.
-  bool TakeDatagram(Datagram& out);
-  bool HasDatagram() const;
+  bool TakeDatagram(Datagram& out) override;
+  bool HasDatagram() const override;
   std::uint64_t DroppedCount() const;
   // Datagrams the kernel dropped for want of room in the socket's receive buffer (SO_RXQ_OVFL), as
   // last reported with a datagram read; 0 where the system does not report it.
