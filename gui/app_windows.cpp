@@ -21,10 +21,15 @@ AppWindows::AppWindows(QtFrontEnd& front_end, EventPump& pump, std::filesystem::
       runtime_(front_end, DrainOnPost(pump), std::move(executable_dir), std::move(options)) {
   pump.Bind(runtime_.Application());
   display_ = std::make_unique<Display>(pump);
-  front_end_.SetOnFormShown([this](vcl::TForm& form) { display_->ShowForm(form); });
-  display_->AddForm(runtime_.GetProgram().Form1());
-  display_->AddForm(runtime_.GetProgram().Form2());
-  display_->ShowForm(runtime_.GetProgram().Form1());
+  front_end_.SetOnFormShown([this](vcl::TForm& form) { Show(form); });
+  // Only the main window is on screen at start: the patch window's views are built when it is first
+  // shown, so that building them does not hold up the main window's first paint.
+  Show(runtime_.GetProgram().Form1());
+}
+
+void AppWindows::Show(vcl::TForm& form) {
+  if (display_->ViewOf(form) == nullptr) display_->AddForm(form);
+  display_->ShowForm(form);
 }
 
 AppWindows::~AppWindows() {

@@ -28,6 +28,9 @@ class AppWindows {
   bool Terminated() { return runtime_.Application().Terminated(); }
 
  private:
+  // Shows a window, building its views the first time.
+  void Show(vcl::TForm& form);
+
   QtFrontEnd& front_end_;
   Runtime runtime_;
   std::unique_ptr<Display> display_;  // goes before the runtime whose forms it shows

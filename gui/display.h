@@ -3,14 +3,17 @@
 #pragma once
 
 #include <QWidget>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "gui/control_view.h"
 #include "gui/event_pump.h"
 #include "gui/form_view.h"
+#include "vcl/comctrls.h"
 #include "vcl/forms.h"
 
 namespace lumivane::gui {
@@ -22,16 +25,20 @@ class Display final : public ViewContext {
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;
 
-  // Builds the views of a form and shows the model's state in them; the window stays hidden.
+  // Builds the views of a form and shows the model's state in them; the window stays hidden. The
+  // controls on a page that is not shown get their views when the page is first shown (or one of them
+  // is asked for): nothing of them is on screen before, and the main window paints sooner without them.
   FormView& AddForm(vcl::TForm& form);
   // Redraws the dirty controls of every form and clears their marks.
   void RedrawDirty();
   void ShowForm(const vcl::TForm& form);
 
   FormView* ViewOf(const vcl::TForm& form) const;
-  ControlView* ViewOf(const vcl::TControl& control) const;
+  FormView* ViewOf(const vcl::TForm& form) { return std::as_const(*this).ViewOf(form); }
+  // Asking for a control on a page not shown yet builds that page's views first.
+  ControlView* ViewOf(const vcl::TControl& control);
   // The widget that shows a control, or nullptr when it has none (no parent, not visual).
-  QWidget* WidgetOf(const vcl::TControl& control) const;
+  QWidget* WidgetOf(const vcl::TControl& control);
 
   void Act(ControlView& origin, const std::function<void()>& action) override;
 
@@ -41,10 +48,24 @@ class Display final : public ViewContext {
     std::vector<std::pair<vcl::TControl*, std::unique_ptr<ControlView>>> controls;  // component order
   };
   std::unique_ptr<ControlView> MakeView(vcl::TControl& control);
+  // Makes the view of one control, shows the model's state in it and keeps it in its window.
+  void Build(Window& window, vcl::TControl& control);
+  // Builds the views still to come of the pages now shown.
+  void BuildShownPages();
+  void BuildPage(const vcl::TTabSheet& sheet);
+  ControlView* Built(const vcl::TControl& control) const;
+
+  struct PendingPage {
+    Window* window;
+    const vcl::TTabSheet* sheet;
+    std::vector<vcl::TControl*> controls;  // component order
+  };
 
   EventPump& pump_;
-  std::vector<Window> windows_;
+  std::deque<Window> windows_;  // a deque: pending pages point into it
   std::unordered_map<const vcl::TControl*, ControlView*> views_;
+  std::vector<PendingPage> pending_;
+  std::unordered_map<const vcl::TControl*, const vcl::TTabSheet*> pending_page_of_;
   bool closing_ = false;
 };
 

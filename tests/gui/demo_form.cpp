@@ -251,7 +251,7 @@ DemoScreen::~DemoScreen() {
   std::filesystem::remove_all(folder, ignored);
 }
 
-QWidget& DemoScreen::WidgetOf(const vcl::TControl& control) const {
+QWidget& DemoScreen::WidgetOf(const vcl::TControl& control) {
   QWidget* widget = display.WidgetOf(control);
   if (widget == nullptr) throw std::runtime_error("no view for " + control.Name());
   return *widget;

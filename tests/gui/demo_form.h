@@ -65,9 +65,9 @@ class DemoScreen {
   DemoScreen();
   ~DemoScreen();
 
-  QWidget& WidgetOf(const vcl::TControl& control) const;
+  QWidget& WidgetOf(const vcl::TControl& control);
   template <class W>
-  W& As(const vcl::TControl& control) const {
+  W& As(const vcl::TControl& control) {
     auto* widget = dynamic_cast<W*>(&WidgetOf(control));
     if (widget == nullptr) throw std::runtime_error("unexpected widget kind for " + control.Name());
     return *widget;

@@ -97,6 +97,23 @@ TEST_F(ViewsTest, TabSheetsArePagesOfTheirTabWidgetAndNonVisualComponentsGetNoVi
     EXPECT_NE(screen.display.ViewOf(*control), nullptr);
 }
 
+// A page's controls get their widgets when the page is first shown; what the model did meanwhile shows.
+TEST(LazyPages, APagesWidgetsComeWhenItIsFirstShownAndShowTheModelAsItIsThen) {
+  DemoScreen screen;
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&screen.Window()));
+  DemoForm& f = screen.form;
+  ASSERT_EQ(f.pages->ActivePage(), f.page_a);
+  auto& tabs = *qobject_cast<QTabWidget*>(screen.display.WidgetOf(*f.pages));
+  EXPECT_TRUE(tabs.widget(1)->findChildren<QTableWidget*>().isEmpty());
+  f.grid->SetCell(1, 1, "99");  // while the page has no widgets
+  QTabBar& bar = *tabs.tabBar();
+  QTest::mouseClick(&bar, Qt::LeftButton, {}, bar.tabRect(1).center());
+  const auto grids = tabs.widget(1)->findChildren<QTableWidget*>();
+  ASSERT_EQ(grids.size(), 1);
+  EXPECT_EQ(grids.front()->item(0, 0)->text(), QStringLiteral("99"));
+  EXPECT_EQ(tabs.currentIndex(), 1);
+}
+
 TEST_F(ViewsTest, WidgetsShowTheModelsTextsItemsAndPositions) {
   DemoForm& f = screen.form;
   EXPECT_EQ(screen.Window().windowTitle(), QStringLiteral("Demo 演示"));

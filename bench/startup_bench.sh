@@ -1,0 +1,75 @@
+#!/usr/bin/env bash
+# Start-up time to the first paint of the main window, against a bare Qt window that shows one label in
+# the same font: one warm-up run each, then RUNS runs each taken in turns, under Xvfb inside a private network
+# namespace (the program broadcasts as soon as it starts). The program starts from a copy of the ready
+# folder with its language files, a config.cfg and a show file of 64 scenes.
+# Usage: bench/startup_bench.sh BUILD_DIR [RUNS]   (BUILD_DIR as built by scripts/setup, default 20 runs)
+set -euo pipefail
+build=$(readlink -f "${1:?usage: startup_bench.sh BUILD_DIR [RUNS]}")
+runs=${2:-20}
+here=$(cd "$(dirname "$(readlink -f "$0")")" && pwd)
+
+if [[ -z ${STARTUP_BENCH_IN_NETNS:-} ]]; then
+  exec env STARTUP_BENCH_IN_NETNS=1 "$here/../scripts/netns-run" bash "$0" "$build" "$runs"
+fi
+
+work=$(mktemp -d)
+xvfb_pid=
+cleanup() {
+  [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+cp -a "$build/lumivane/." "$work/"
+cp "$build/bench/startup_program_probe" "$build/bench/startup_bare_window" "$work/"
+printf '[General]\nIP=0\n[Form1]\nLanguage=CHS\n' >"$work/config.cfg"
+python3 - "$work/korvelan.show" <<'PY'
+import sys
+with open(sys.argv[1], "wb") as f:
+    for n in range(64):
+        record = bytes([n + 1, 0x1E, 0x03, 0xE8, 0x03, 0xE8]) + bytes((n * 4 + i) % 256 for i in range(512))
+        f.write(record)
+PY
+
+display=:77
+Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X77 ]] && break; sleep 0.05; done
+[[ -e /tmp/.X11-unix/X77 ]] || { echo "Xvfb did not start" >&2; exit 1; }
+
+DISPLAY=$display QT_QPA_PLATFORM=xcb python3 - "$work" "$runs" <<'PY'
+import os, statistics, subprocess, sys, time
+
+work, runs = sys.argv[1], int(sys.argv[2])
+
+def once(program):
+    start = time.monotonic_ns()
+    child = subprocess.Popen([os.path.join(work, program)], cwd=work, stdout=subprocess.PIPE,
+                             stderr=subprocess.DEVNULL, text=True)
+    mark = None
+    for line in child.stdout:
+        if line.startswith("first-paint "):
+            mark = int(line.split()[1])
+            break
+    child.wait(timeout=30)
+    if mark is None:
+        sys.exit(f"{program} printed no first-paint mark")
+    return (mark - start) / 1e6
+
+programs = ("startup_bare_window", "startup_program_probe")
+results = {program: [] for program in programs}
+for program in programs:
+    once(program)  # warm-up: caches, fonts
+# Taken in turns, so that both see the same load of the machine.
+for _ in range(runs):
+    for program in programs:
+        results[program].append(once(program))
+
+bare = statistics.median(results["startup_bare_window"])
+prog = statistics.median(results["startup_program_probe"])
+print(f"start to first paint, median of {runs} runs after one warm-up (Xvfb):")
+print(f"  bare Qt window with one label   {bare:8.1f} ms  (min {min(results['startup_bare_window']):.1f})")
+print(f"  the program's main window       {prog:8.1f} ms  (min {min(results['startup_program_probe']):.1f})")
+print(f"  ratio                           {prog / bare:8.2f}")
+PY
