@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/codepage.h"
+#include "platform/shown_text.h"
 #include "rdm/rdm_protocol.h"
 
 namespace lumivane::rdm {
@@ -74,7 +75,8 @@ std::string ReplyText(std::span<const std::uint8_t> data) {
   const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
   const std::string_view raw(reinterpret_cast<const char*>(field.data()),
                              static_cast<std::size_t>(end - field.begin()));
-  return IsAscii(raw) ? std::string(raw) : platform::Cp936ToUtf8(raw);
+  // Shown in the device fields and the log: a control character from the wire must not reach them.
+  return platform::ControlCharactersReplaced(IsAscii(raw) ? std::string(raw) : platform::Cp936ToUtf8(raw));
 }
 
 std::string_view ProductCategoryText(std::uint16_t category) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/shown_text.h"
+#include "rdm/rdm_message.h"
 #include "tests/support/test_program.h"
 #include "tests/unit/artnet_golden_packets.h"
 
@@ -95,6 +96,11 @@ TEST(ShownText, ReplacesEveryControlCharacterAndKeepsTheRest) {
     SCOPED_TRACE(text);
     EXPECT_EQ(platform::ControlCharactersReplaced(text), shown);
   }
+}
+
+TEST(ShownText, AnRdmDevicesTextsShowNoControlCharacters) {
+  const std::vector<std::uint8_t> label = {'L', 'a', 'b', '\n', 'e', 'l', 0x1B, 0};
+  EXPECT_EQ(lumivane::rdm::ReplyText(label), "Lab" + kReplacement + "el" + kReplacement);
 }
 
 TEST_F(HostileReplies, AWriteOfAnAddressOrMaskNoNodeCanHaveIsRefusedWithNothingSent) {
