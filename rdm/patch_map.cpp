@@ -59,7 +59,7 @@ void Paint(vcl::TCanvas& canvas, const Occupancy& occupancy, CellSize cells) {
   canvas.PenColor = vcl::clBlack;
   for (int r = 0; r < kRows; ++r) {
     for (int c = 0; c < kColumns; ++c) {
-      const auto s = static_cast<std::size_t>(r * kColumns + c);
+      const std::size_t s = static_cast<std::size_t>(r) * kColumns + static_cast<std::size_t>(c);
       canvas.BrushColor = CellFill(occupancy.Count[s], occupancy.StartMark[s]);
       const int left = c * cells.Width;
       const int top = r * cells.Height;
