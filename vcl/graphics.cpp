@@ -46,12 +46,69 @@ constexpr std::array kColorNames{
     NamedColor{"clMedGray", 0xA4A0A0},
     NamedColor{"clScrollBar", clScrollBar},
     NamedColor{"clBackground", clBackground},
+    NamedColor{"clActiveCaption", clActiveCaption},
+    NamedColor{"clInactiveCaption", clInactiveCaption},
+    NamedColor{"clMenu", clMenu},
     NamedColor{"clWindow", clWindow},
     NamedColor{"clWindowFrame", clWindowFrame},
+    NamedColor{"clMenuText", clMenuText},
     NamedColor{"clWindowText", clWindowText},
+    NamedColor{"clCaptionText", clCaptionText},
+    NamedColor{"clActiveBorder", clActiveBorder},
+    NamedColor{"clInactiveBorder", clInactiveBorder},
+    NamedColor{"clAppWorkSpace", clAppWorkSpace},
     NamedColor{"clHighlight", clHighlight},
+    NamedColor{"clHighlightText", clHighlightText},
     NamedColor{"clBtnFace", clBtnFace},
+    NamedColor{"clBtnShadow", clBtnShadow},
+    NamedColor{"clGrayText", clGrayText},
     NamedColor{"clBtnText", clBtnText},
+    NamedColor{"clInactiveCaptionText", clInactiveCaptionText},
+    NamedColor{"clBtnHighlight", clBtnHighlight},
+    NamedColor{"cl3DDkShadow", cl3DDkShadow},
+    NamedColor{"cl3DLight", cl3DLight},
+    NamedColor{"clInfoText", clInfoText},
+    NamedColor{"clInfoBk", clInfoBk},
+    NamedColor{"clHotLight", clHotLight},
+    NamedColor{"clGradientActiveCaption", clGradientActiveCaption},
+    NamedColor{"clGradientInactiveCaption", clGradientInactiveCaption},
+    NamedColor{"clMenuHighlight", clMenuHighlight},
+    NamedColor{"clMenuBar", clMenuBar},
+};
+
+// What each system colour shows as, by its index: this program's fixed dark palette, 0x00BBGGRR.
+constexpr std::array<TColor, 31> kSystemColorRgb{
+    0x3C3C3C,  // scroll bar
+    0x202020,  // background
+    0xD77800,  // active caption
+    0x3C3C3C,  // inactive caption
+    0x2E2E2E,  // menu
+    0x2E2E2E,  // window: the dark face of edits and lists
+    0x202020,  // window frame: darker still, behind the tree and the log
+    0xFFFFFF,  // menu text
+    0xFFFFFF,  // window text
+    0xFFFFFF,  // caption text
+    0x3C3C3C,  // active border
+    0x3C3C3C,  // inactive border
+    0x202020,  // application workspace
+    0xD77800,  // highlight
+    0xFFFFFF,  // highlight text
+    0x3C3C3C,  // button face
+    0x202020,  // button shadow
+    0x808080,  // grey text
+    0xFFFFFF,  // button text
+    0xC0C0C0,  // inactive caption text
+    0x5A5A5A,  // button highlight
+    0x101010,  // 3D dark shadow
+    0x4A4A4A,  // 3D light
+    0xFFFFFF,  // info text
+    0x3C3C3C,  // info background
+    0x2E2E2E,  // (index 25 is unused)
+    0xFF9933,  // hot light
+    0xD77800,  // gradient active caption
+    0x3C3C3C,  // gradient inactive caption
+    0xD77800,  // menu highlight
+    0x2E2E2E,  // menu bar
 };
 
 // The part of a Windows bitmap's file header and info header that says what the picture is.
@@ -114,22 +171,8 @@ TColor ColorFromText(std::string_view text) {
 TColor ColorToRgb(TColor color) {
   const auto bits = static_cast<std::uint32_t>(color);
   if ((bits & 0xFF000000u) != 0xFF000000u) return static_cast<TColor>(bits & 0x00FFFFFFu);
-  switch (bits & 0xFFu) {
-    case 0x05:
-      return 0x2E2E2E;  // window: the dark face of edits and lists
-    case 0x06:
-      return 0x202020;  // window frame: darker still, behind the tree and the log
-    case 0x08:
-      return 0xFFFFFF;  // window text
-    case 0x0D:
-      return 0xD77800;  // highlight
-    case 0x0F:
-      return 0x3C3C3C;  // button face
-    case 0x12:
-      return 0xFFFFFF;  // button text
-    default:
-      return 0x2E2E2E;
-  }
+  const std::uint32_t index = bits & 0xFFu;
+  return index < kSystemColorRgb.size() ? kSystemColorRgb[index] : kSystemColorRgb[5];
 }
 
 int TFont::Size() const { return (-Height * 72 + 48) / 96; }

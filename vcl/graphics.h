@@ -30,14 +30,37 @@ inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clFuchsia = 0xFF00FF;
 inline constexpr TColor clAqua = 0xFFFF00;
 inline constexpr TColor clWhite = 0xFFFFFF;
+// The system colours, by their index in the system's colour table.
 inline constexpr TColor clScrollBar = static_cast<TColor>(0xFF000000u);
 inline constexpr TColor clBackground = static_cast<TColor>(0xFF000001u);
+inline constexpr TColor clActiveCaption = static_cast<TColor>(0xFF000002u);
+inline constexpr TColor clInactiveCaption = static_cast<TColor>(0xFF000003u);
+inline constexpr TColor clMenu = static_cast<TColor>(0xFF000004u);
 inline constexpr TColor clWindow = static_cast<TColor>(0xFF000005u);
 inline constexpr TColor clWindowFrame = static_cast<TColor>(0xFF000006u);
+inline constexpr TColor clMenuText = static_cast<TColor>(0xFF000007u);
 inline constexpr TColor clWindowText = static_cast<TColor>(0xFF000008u);
+inline constexpr TColor clCaptionText = static_cast<TColor>(0xFF000009u);
+inline constexpr TColor clActiveBorder = static_cast<TColor>(0xFF00000Au);
+inline constexpr TColor clInactiveBorder = static_cast<TColor>(0xFF00000Bu);
+inline constexpr TColor clAppWorkSpace = static_cast<TColor>(0xFF00000Cu);
 inline constexpr TColor clHighlight = static_cast<TColor>(0xFF00000Du);
+inline constexpr TColor clHighlightText = static_cast<TColor>(0xFF00000Eu);
 inline constexpr TColor clBtnFace = static_cast<TColor>(0xFF00000Fu);
+inline constexpr TColor clBtnShadow = static_cast<TColor>(0xFF000010u);
+inline constexpr TColor clGrayText = static_cast<TColor>(0xFF000011u);
 inline constexpr TColor clBtnText = static_cast<TColor>(0xFF000012u);
+inline constexpr TColor clInactiveCaptionText = static_cast<TColor>(0xFF000013u);
+inline constexpr TColor clBtnHighlight = static_cast<TColor>(0xFF000014u);
+inline constexpr TColor cl3DDkShadow = static_cast<TColor>(0xFF000015u);
+inline constexpr TColor cl3DLight = static_cast<TColor>(0xFF000016u);
+inline constexpr TColor clInfoText = static_cast<TColor>(0xFF000017u);
+inline constexpr TColor clInfoBk = static_cast<TColor>(0xFF000018u);
+inline constexpr TColor clHotLight = static_cast<TColor>(0xFF00001Au);
+inline constexpr TColor clGradientActiveCaption = static_cast<TColor>(0xFF00001Bu);
+inline constexpr TColor clGradientInactiveCaption = static_cast<TColor>(0xFF00001Cu);
+inline constexpr TColor clMenuHighlight = static_cast<TColor>(0xFF00001Du);
+inline constexpr TColor clMenuBar = static_cast<TColor>(0xFF00001Eu);
 
 // A colour name of the library ("clLime") or an integer in decimal, "0x" or "$" hexadecimal.
 // Throws EConvertError "'text' is not a valid integer value" for anything else.

@@ -107,6 +107,8 @@ TEST(Localisation, ColoursAreLibraryNamesOrIntegersInDecimalOrHexAndBgrOrder) {
       {"0x000000ff", 0x0000FF},
       {"255", 255},
       {"-16777201", vcl::clBtnFace},
+      {"clHighlightText", static_cast<vcl::TColor>(0xFF00000Eu)},
+      {"clInfoBk", static_cast<vcl::TColor>(0xFF000018u)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -118,6 +120,11 @@ TEST(Localisation, ColoursAreLibraryNamesOrIntegersInDecimalOrHexAndBgrOrder) {
     EXPECT_EQ(form.Color(), c.color);
     EXPECT_EQ(form.Font().Color, c.color);
   }
+  // System colours show in fixed colours of the program's dark palette.
+  EXPECT_EQ(vcl::ColorToRgb(vcl::clGrayText), 0x808080);
+  EXPECT_EQ(vcl::ColorToRgb(vcl::clHighlightText), 0xFFFFFF);
+  EXPECT_EQ(vcl::ColorToRgb(vcl::clWindowFrame), 0x202020);
+  EXPECT_EQ(vcl::ColorToRgb(static_cast<vcl::TColor>(0xFF0000FFu)), 0x2E2E2E);  // no such index
 }
 
 TEST(Localisation, AColourThatIsNotAnIntegerEndsThePassAfterWhatCameBefore) {
