@@ -1,8 +1,7 @@
 // Datagrams from the network into the main window's receive event, with three nodes and three RDM
 // devices already known (one node the sender, the second device the one the RDM page shows) and a tick
-// after them, on the fake endpoint and the virtual clock. An input holds
-// one or more datagrams: each "Art-Net" header after the first byte starts the next one, so a seed
-// is simply the bytes of a packet, or of several packets one after another.
+// after them, on the fake endpoint and the virtual clock. The input is datagrams in a row, as
+// fuzz/datagram_split.h reads them.
 #include <algorithm>
 #include <array>
 #include <cstddef>
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/datagram_split.h"
 #include "tests/support/test_program.h"
 #include "tests/unit/artnet_golden_packets.h"
 #include "tests/unit/rdm_golden_packets.h"
@@ -20,24 +20,7 @@ namespace {
 using lumivane::golden::ArtPollReply;
 using lumivane::golden::PollReplyFields;
 
-constexpr std::string_view kArtNetHeader{"Art-Net\0", 8};
-constexpr std::size_t kMaxDatagramsPerInput = 16;
 constexpr std::string_view kSenderIp = "192.168.1.20";
-
-std::vector<std::span<const std::uint8_t>> SplitIntoDatagrams(std::span<const std::uint8_t> input) {
-  std::vector<std::span<const std::uint8_t>> datagrams;
-  std::size_t start = 0;
-  while (start < input.size() && datagrams.size() + 1 < kMaxDatagramsPerInput) {
-    const auto rest = input.subspan(start + 1);
-    const auto next = std::search(rest.begin(), rest.end(), kArtNetHeader.begin(), kArtNetHeader.end());
-    if (next == rest.end()) break;
-    const auto end = static_cast<std::size_t>(next - input.begin());
-    datagrams.push_back(input.subspan(start, end - start));
-    start = end;
-  }
-  datagrams.push_back(input.subspan(std::min(start, input.size())));
-  return datagrams;
-}
 
 void MakeNodesKnown(lumivane::testing::TestProgram& program) {
   const std::array<std::array<std::uint8_t, 4>, 3> ips{{{192, 168, 1, 20}, {192, 168, 1, 21}, {10, 0, 0, 7}}};
@@ -65,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   lumivane::testing::TestProgram program;
   MakeNodesKnown(program);
   MakeDevicesKnown(program);
-  for (const auto datagram : SplitIntoDatagrams({data, size})) {
+  for (const auto datagram : lumivane::fuzz::SplitIntoDatagrams({data, size})) {
     program.Receive(datagram, std::string(kSenderIp));
   }
   program.Tick();

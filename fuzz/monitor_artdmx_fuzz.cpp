@@ -11,28 +11,12 @@
 #include <string_view>
 #include <vector>
 
+#include "fuzz/datagram_split.h"
 #include "tests/support/test_program.h"
 
 namespace {
 
-constexpr std::string_view kArtNetHeader{"Art-Net\0", 8};
-constexpr std::size_t kMaxDatagramsPerInput = 16;
 constexpr std::size_t kRecordBytes = 518;
-
-std::vector<std::span<const std::uint8_t>> SplitIntoDatagrams(std::span<const std::uint8_t> input) {
-  std::vector<std::span<const std::uint8_t>> datagrams;
-  std::size_t start = 0;
-  while (start < input.size() && datagrams.size() + 1 < kMaxDatagramsPerInput) {
-    const auto rest = input.subspan(start + 1);
-    const auto next = std::search(rest.begin(), rest.end(), kArtNetHeader.begin(), kArtNetHeader.end());
-    if (next == rest.end()) break;
-    const auto end = static_cast<std::size_t>(next - input.begin());
-    datagrams.push_back(input.subspan(start, end - start));
-    start = end;
-  }
-  datagrams.push_back(input.subspan(std::min(start, input.size())));
-  return datagrams;
-}
 
 void CheckGridShowsTheBuffer(lumivane::TForm1& f) {
   for (int r = 1; r <= 32; ++r) {
@@ -63,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool record = (data[0] & 1) != 0;
   f.Edit_viewuni->UserPaste(std::string(reinterpret_cast<const char*>(data + 1), 2));
   if (record) f.SpeedButton23->UserClick();
-  for (const auto datagram : SplitIntoDatagrams({data + 3, size - 3}))
+  for (const auto datagram : lumivane::fuzz::SplitIntoDatagrams({data + 3, size - 3}))
     program.Receive(datagram, "192.168.1.20");
   if (record) {
     f.SpeedButton23->UserClick();
