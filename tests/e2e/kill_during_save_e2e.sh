@@ -2,7 +2,8 @@
 # Saves that survive a kill: the headless runner saves a file over and over and is killed with SIGKILL
 # at a random moment, again and again (LUMIVANE_KILLS times per file, 50 by default); after each kill
 # the file must read back whole: one complete version, old or new, never a mixture or a stub. Then a
-# fresh start must read it without a complaint. One case per file the program writes.
+# fresh start must run without a complaint. One case per file the program writes: config.cfg, the show
+# file korvelan.show and the patch list; the firmware's .wd joins them when it is written.
 # Usage: kill_during_save_e2e.sh PATH/TO/lumivane-headless PATH/TO/lumivane-nodesim
 set -euo pipefail
 # shellcheck source=tests/e2e/lib.sh
@@ -14,7 +15,7 @@ make_node_link 1  # a second interface beside loopback, so the interface choice 
 ready=$e2e_work/ready
 mkdir "$ready"
 cp -a "$(dirname "$e2e_headless")/." "$ready/"
-rm -f "$ready/config.cfg" "$ready/korvelan.show"
+rm -f "$ready/config.cfg" "$ready/korvelan.show" "$ready/devices.patch"
 
 # ---- config.cfg: the interface choice, written on every pick.
 config_prepare() { printf '[General]\r\nIP=0\r\n' >"$ready/config.cfg"; }
@@ -48,9 +49,30 @@ sys.exit(0 if ok else 1)
 PY
 }
 show_file() { echo "$ready/korvelan.show"; }
+
+# ---- the patch list, saved from the patch window through its save dialog: a 32-bit count, then
+# 14 bytes per device.
+patch_prepare() { rm -f "$ready/devices.patch"; }
+patch_script() {
+  local i
+  echo "click ImageB"  # the picture that opens the patch window
+  for ((i = 0; i < 3000; i++)); do
+    echo "answer-save $ready/devices.patch"
+    echo "click Form2.SpeedButton4"
+  done
+}
+patch_whole() {
+  python3 - "$ready/devices.patch" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+ok = len(data) >= 4 and struct.unpack("<i", data[:4])[0] >= 0 and len(data) == 4 + 14 * struct.unpack("<i", data[:4])[0]
+sys.exit(0 if ok else 1)
+PY
+}
+patch_file() { echo "$ready/devices.patch"; }
 config_file() { echo "$ready/config.cfg"; }
 
-for case in config show; do
+for case in config show patch; do
   "${case}_prepare"
   "${case}_script" >"$e2e_work/$case.script"
   file=$("${case}_file")
