@@ -19,7 +19,7 @@ echo "page DMX" >&3
 tool_sync || fail "the DMX page did not come up"
 
 nsenter "--net=/run/netns/$E2E_NODE_NS" python3 "$E2E_LIB_DIR/flood_peer.py" --tool 192.0.2.1 \
-  --seconds "$seconds" --click-fifo "$e2e_work/tool.in" >"$e2e_work/peer.out" 2>&1 &
+  --seconds "$seconds" --click-fifo "$e2e_work/tool.in" --tool-output "$e2e_work/tool.out" >"$e2e_work/peer.out" 2>&1 &
 e2e_sim_pids[peer]=$!
 wait "${e2e_sim_pids[peer]}" || fail "the peer failed: $(tail -3 "$e2e_work/peer.out")"
 unset "e2e_sim_pids[peer]"

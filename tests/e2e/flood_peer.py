@@ -9,9 +9,10 @@ default), random datagrams of random length, truncated and oversized packets of 
 Run it in the peer's own network namespace only: it binds 0.0.0.0:6454 there and sends only to --tool.
 It prints "ready" once bound, then "result key=value ..." at the end. With --click-fifo it also clicks
 the node search of the tool (writes "click SpeedButton1" into the tool's command pipe) once a second and
-measures how long the ArtPoll that the click sends takes to arrive: the click latency. The tool runs
-its messages only while a script line waits, so the peer then also feeds it "wait 20" every 20 ms: a
-click waits at most for the rest of one such line, plus whatever backlog the flood causes.
+measures how long the ArtPoll that the click sends takes to arrive: the click latency. The runner
+runs its messages only while a script line waits, so the peer then also feeds it "wait 20" lines, each
+followed by "dump Form1", keeping two of them ahead of the runner (it counts the dumps in the runner's
+output, --tool-output): the runner never idles, and a click waits behind at most 40 ms of them.
 """
 import argparse
 import errno
@@ -111,6 +112,7 @@ def main():
     parser.add_argument("--junk", type=int, default=5000, help="random and malformed datagrams per second")
     parser.add_argument("--tod-devices", type=int, default=600)
     parser.add_argument("--click-fifo", help="the tool's command pipe, to measure the click latency")
+    parser.add_argument("--tool-output", help="the tool's standard output, to pace the waits")
     parser.add_argument("--seed", type=int, default=6454)
     args = parser.parse_args()
 
@@ -131,7 +133,12 @@ def main():
     latencies = []
     click_at = None
     next_click = time.monotonic() + 1.0
-    next_wait = time.monotonic()
+    waits_written = 0
+    output = open(args.tool_output, "rb") if args.tool_output else None
+    if output is not None:
+        output.seek(0, os.SEEK_END)  # what the runner printed before the flood is not ours
+    waits_done = 0
+    unread = b""
     reply_index = 0
     start = time.monotonic()
     slices = 0
@@ -180,9 +187,13 @@ def main():
             click_at = time.monotonic()
             os.write(clicks, b"click SpeedButton1\n")
             next_click = click_at + 1.0
-        if clicks is not None and now >= next_wait:
-            os.write(clicks, b"wait 20\n")
-            next_wait += 0.020
+        if clicks is not None and output is not None:
+            lines = (unread + output.read()).split(b"\n")
+            unread = lines.pop()  # a line not yet complete
+            waits_done += sum(1 for line in lines if line.startswith(b"Form1: "))
+            while waits_written - waits_done < 2:
+                os.write(clicks, b"wait 20\ndump Form1\n")
+                waits_written += 1
         take_replies()
         slices += 1
         wake = start + slices * SLICE
