@@ -1,0 +1,186 @@
+#include "firmware/hex_file.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+#include "firmware/hex_text.h"
+
+namespace lumivane::firmware {
+
+namespace {
+
+constexpr std::size_t kHeaderDigits = 1 + 2 + 4 + 2;  // mark, count, address, type
+constexpr std::size_t kCountAt = 1;
+constexpr std::size_t kAddressAt = 3;
+constexpr std::size_t kTypeAt = 7;
+constexpr std::size_t kDataAt = 9;
+
+int DigitValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::optional<std::uint8_t> ByteAt(std::string_view line, std::size_t at) {
+  if (at + 2 > line.size()) return std::nullopt;
+  const int high = DigitValue(line[at]);
+  const int low = DigitValue(line[at + 1]);
+  if (high < 0 || low < 0) return std::nullopt;
+  return static_cast<std::uint8_t>(high << 4 | low);
+}
+
+// The payload size each type other than data must have.
+std::optional<std::size_t> FixedCount(std::uint8_t type) {
+  switch (type) {
+    case hex_record::kEndOfFile:
+      return 0;
+    case hex_record::kExtendedSegmentAddress:
+    case hex_record::kExtendedLinearAddress:
+      return 2;
+    case hex_record::kStartSegmentAddress:
+    case hex_record::kStartLinearAddress:
+      return 4;
+    default:
+      return std::nullopt;
+  }
+}
+
+struct DataRecord {
+  std::uint64_t address;
+  std::string_view digits;  // 2 per byte
+};
+
+std::string_view TrimEnd(std::string_view line) {
+  while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
+    line.remove_suffix(1);
+  }
+  return line;
+}
+
+class HexChecker {
+ public:
+  explicit HexChecker(HexCheck& result) : result_(result) {}
+
+  // False once checking must stop; `ended` tells whether that was the end-of-file record.
+  bool Record(std::string_view line, std::size_t line_number, bool& ended) {
+    const std::string where = "HEX line " + std::to_string(line_number) + ": ";
+    const auto count = ByteAt(line, kCountAt);
+    const auto address_high = ByteAt(line, kAddressAt);
+    const auto address_low = ByteAt(line, kAddressAt + 2);
+    const auto type = ByteAt(line, kTypeAt);
+    if (line.size() < kHeaderDigits || !count || !address_high || !address_low || !type ||
+        line.size() != kDataAt + 2 * (*count + 1u)) {
+      return Fail(where + "not a record");
+    }
+    const std::optional<std::size_t> fixed = FixedCount(*type);
+    if (*type != hex_record::kData && !fixed) return Fail(where + "record type " + HexByteText(*type) + " unknown");
+    if (fixed && *count != *fixed) return Fail(where + "record type " + HexByteText(*type) + " with a wrong count");
+    std::array<std::uint8_t, 256> payload{};
+    for (std::size_t i = 0; i < *count; ++i) {
+      const auto b = ByteAt(line, kDataAt + 2 * i);
+      if (!b) return Fail(where + "not a record");
+      payload[i] = *b;
+    }
+    const auto checksum = ByteAt(line, kDataAt + 2 * *count);
+    if (!checksum) return Fail(where + "not a record");
+    std::uint8_t sum = static_cast<std::uint8_t>(*count + *address_high + *address_low + *type);
+    const bool logs = *type == hex_record::kData && *count > 0;
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < *count; ++i) {
+      sum = static_cast<std::uint8_t>(sum + payload[i]);
+      value = value << 8 | payload[i];
+      if (logs) result_.log.push_back(HexByteText(payload[i]) + HexByteText(sum));
+    }
+    if (logs) result_.log.push_back("文件校验" + HexByteText(sum));
+    if (static_cast<std::uint8_t>(*checksum + sum) != 0) {
+      return Fail("文件校验错误" + HexByteText(*checksum) + HexByteText(sum));
+    }
+    const std::uint32_t address = static_cast<std::uint32_t>(*address_high) << 8 | *address_low;
+    switch (*type) {
+      case hex_record::kData:
+        if (*count > 0) data_.push_back({base_ + address, line.substr(kDataAt, 2 * *count)});
+        return true;
+      case hex_record::kEndOfFile:
+        ended = true;
+        return false;
+      case hex_record::kExtendedSegmentAddress:
+        base_ = static_cast<std::uint64_t>(value) * 16;
+        return true;
+      case hex_record::kExtendedLinearAddress:
+        base_ = static_cast<std::uint64_t>(value) * 65'536;
+        return true;
+      default:
+        return true;  // start addresses mean nothing to an image
+    }
+  }
+
+  bool Fail(std::string line) {
+    result_.log.push_back(std::move(line));
+    return false;
+  }
+
+  const std::vector<DataRecord>& Data() const { return data_; }
+
+ private:
+  HexCheck& result_;
+  std::uint64_t base_ = 0;
+  std::vector<DataRecord> data_;
+};
+
+void PlaceData(const std::vector<DataRecord>& data, std::uint64_t first, std::span<std::uint8_t> image) {
+  for (const DataRecord& record : data) {
+    const std::size_t at = static_cast<std::size_t>(record.address - first);
+    for (std::size_t i = 0; 2 * i < record.digits.size(); ++i) {
+      image[at + i] = static_cast<std::uint8_t>(DigitValue(record.digits[2 * i]) << 4 |
+                                                DigitValue(record.digits[2 * i + 1]));
+    }
+  }
+}
+
+}  // namespace
+
+HexCheck ConvertHexText(std::string_view text, std::span<std::uint8_t> image, std::size_t max_length) {
+  HexCheck result;
+  HexChecker checker(result);
+  bool ended = false;
+  std::size_t line_number = 0;
+  for (std::size_t start = 0; start < text.size() && !ended;) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = TrimEnd(text.substr(start, end - start));
+    start = end + 1;
+    ++line_number;
+    if (line.empty() || line.front() != hex_record::kMark) continue;
+    if (!checker.Record(line, line_number, ended) && !ended) return result;
+  }
+  if (!ended) {
+    result.log.push_back("HEX: no end-of-file record");
+    return result;
+  }
+  const std::vector<DataRecord>& data = checker.Data();
+  if (data.empty()) {
+    result.ok = true;
+    return result;
+  }
+  std::uint64_t first = UINT64_MAX;
+  std::uint64_t last = 0;
+  for (const DataRecord& record : data) {
+    first = std::min(first, record.address);
+    last = std::max(last, record.address + record.digits.size() / 2);
+  }
+  const std::uint64_t padded = (last - first + 3) / 4 * 4;
+  if (padded > max_length || padded > image.size()) {
+    result.log.push_back("HEX data spans " + std::to_string(last - first) + " bytes, more than the " +
+                         std::to_string(max_length) + " an image can hold");
+    return result;
+  }
+  std::fill_n(image.begin(), padded, hex_record::kFillByte);
+  PlaceData(data, first, image);
+  result.ok = true;
+  result.first_address = static_cast<std::uint32_t>(first);
+  result.image_length = static_cast<std::size_t>(padded);
+  return result;
+}
+
+}  // namespace lumivane::firmware
