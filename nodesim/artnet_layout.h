@@ -21,6 +21,8 @@ enum class OpCode : std::uint16_t {
   kTodData = 0x8100,
   kTodControl = 0x8200,
   kRdm = 0x8300,
+  kIapStart = 0x8678,  // vendor: boot loader start marker
+  kIapData = 0x8679,   // vendor: image header and blocks
   kIpProg = 0xF800,
   kIpProgReply = 0xF900,
 };

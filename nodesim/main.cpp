@@ -9,6 +9,7 @@
 
 #include "nodesim/node_roster.h"
 #include "nodesim/options.h"
+#include "nodesim/serial_pty.h"
 #include "nodesim/simulator.h"
 #include "nodesim/unique_fd.h"
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     std::perror("lumivane-nodesim: signalfd");
     return 1;
   }
+  if (parsed.options.serial) return nodesim::RunSerialDevice(std::move(stop_signals), stdout);
   nodesim::Simulator simulator(parsed.options, roster, std::move(stop_signals), stdout);
   return simulator.Run();
 }

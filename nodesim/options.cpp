@@ -261,6 +261,10 @@ const std::vector<OptionEntry>& OptionTable() {
        Number(&Options::rdm_late_ms, 0, kMaxDelayMs)},
       {"--seed", "N", "seed of the reply delays, for a run that repeats itself",
        OptionalNumber(&Options::seed, 0, UINT32_MAX)},
+      {"--serial", "",
+       "instead of the nodes: one device on a serial line, on a pseudo-terminal whose path the ready "
+       "line names (its settings frame and its boot loader)",
+       Flag(&Options::serial)},
       {"--quiet", "", "print only the changes applied, ready and errors", Level(Verbosity::kQuiet)},
       {"--verbose", "", "also print dropped datagrams", Level(Verbosity::kVerbose)},
       {"--help", "", "print this text", SetHelp},

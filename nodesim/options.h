@@ -74,6 +74,7 @@ struct Options {
   std::vector<std::uint16_t> personalities = {12, 16, 4};
   std::vector<FixtureFaultAssignment> fixture_faults;
   unsigned rdm_late_ms = 100;
+  bool serial = false;  // one serial device on a pseudo-terminal instead of the nodes
 
   Verbosity verbosity = Verbosity::kNormal;
   std::optional<std::uint32_t> seed;

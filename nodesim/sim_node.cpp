@@ -31,13 +31,15 @@ SimNode::SimNode(unsigned number, const NodeSettings& settings, Fault fault, Rep
       random_(seed) {}
 
 std::span<const SimNode::OpHandler> SimNode::Handlers() {
-  static constexpr std::array<OpHandler, 6> kHandlers{{
+  static constexpr std::array<OpHandler, 8> kHandlers{{
       {artnet::OpCode::kPoll, &SimNode::OnPoll},
       {artnet::OpCode::kAddress, &SimNode::OnAddress},
       {artnet::OpCode::kIpProg, &SimNode::OnIpProg},
       {artnet::OpCode::kDmx, &SimNode::OnDmx},
       {artnet::OpCode::kTodControl, &SimNode::OnTodControl},
       {artnet::OpCode::kRdm, &SimNode::OnRdm},
+      {artnet::OpCode::kIapStart, &SimNode::OnIapStart},
+      {artnet::OpCode::kIapData, &SimNode::OnIapData},
   }};
   return kHandlers;
 }

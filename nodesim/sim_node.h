@@ -15,6 +15,7 @@
 #include "nodesim/dmx_port.h"
 #include "nodesim/fault.h"
 #include "nodesim/ipv4_address.h"
+#include "nodesim/network_boot_loader.h"
 #include "nodesim/node_settings.h"
 #include "nodesim/rdm_fixture.h"
 
@@ -92,6 +93,8 @@ class SimNode {
   void OnDmx(const Received& datagram, Reaction& reaction);
   void OnTodControl(const Received& datagram, Reaction& reaction);
   void OnRdm(const Received& datagram, Reaction& reaction);
+  void OnIapStart(const Received& datagram, Reaction& reaction);  // network_boot_loader.cpp
+  void OnIapData(const Received& datagram, Reaction& reaction);
 
   // The reply as the node's fault lets it go out; returns how the packet line ends ("-> ArtPollReply").
   std::string Answer(std::string_view name, std::vector<std::uint8_t> bytes, Ipv4Address to,
@@ -109,6 +112,7 @@ class SimNode {
   std::array<DmxPort, artnet::kPortCount> outputs_;
   std::array<std::vector<RdmFixture>, artnet::kPortCount> fixtures_;
   unsigned poll_replies_ = 0;
+  NetworkBootLoader boot_loader_;
   std::mt19937 random_;
 };
 
