@@ -34,10 +34,9 @@ void AppendImageCrc(FirmwareImage& image) {
   std::uint32_t crc = kCrcInitial;
   std::size_t off = 0;
   for (; off < length; off += 4) {
-    const std::uint32_t word = static_cast<std::uint32_t>(bytes[off]) |
-                               static_cast<std::uint32_t>(bytes[off + 1]) << 8 |
-                               static_cast<std::uint32_t>(bytes[off + 2]) << 16 |
-                               static_cast<std::uint32_t>(bytes[off + 3]) << 24;
+    const std::uint32_t word =
+        static_cast<std::uint32_t>(bytes[off]) | static_cast<std::uint32_t>(bytes[off + 1]) << 8 |
+        static_cast<std::uint32_t>(bytes[off + 2]) << 16 | static_cast<std::uint32_t>(bytes[off + 3]) << 24;
     crc = Crc32Word(crc, word);
   }
   for (std::size_t i = 0; i < kImageCrcBytes; ++i) bytes[off + i] = static_cast<std::uint8_t>(crc >> (8 * i));

@@ -75,8 +75,10 @@ class HexChecker {
       return Fail(where + "not a record");
     }
     const std::optional<std::size_t> fixed = FixedCount(*type);
-    if (*type != hex_record::kData && !fixed) return Fail(where + "record type " + HexByteText(*type) + " unknown");
-    if (fixed && *count != *fixed) return Fail(where + "record type " + HexByteText(*type) + " with a wrong count");
+    if (*type != hex_record::kData && !fixed)
+      return Fail(where + "record type " + HexByteText(*type) + " unknown");
+    if (fixed && *count != *fixed)
+      return Fail(where + "record type " + HexByteText(*type) + " with a wrong count");
     std::array<std::uint8_t, 256> payload{};
     for (std::size_t i = 0; i < *count; ++i) {
       const auto b = ByteAt(line, kDataAt + 2 * i);

@@ -23,8 +23,8 @@ inline constexpr std::uint8_t kFillByte = 0xFF;  // gaps between records and the
 }  // namespace hex_record
 
 struct HexCheck {
-  bool ok = false;                // every record sound and an end-of-file record reached
-  std::vector<std::string> log;   // the checker's lines, in order
+  bool ok = false;                  // every record sound and an end-of-file record reached
+  std::vector<std::string> log;     // the checker's lines, in order
   std::uint32_t first_address = 0;  // the lowest data address: image offset 0
   std::size_t image_length = 0;     // the span of the data, padded to a multiple of 4
 };

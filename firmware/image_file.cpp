@@ -28,8 +28,8 @@ ImageFileRead ReadImageFile(const std::filesystem::path& path, FirmwareImage& im
   const std::span<std::uint8_t> buffer = ImageBuffer(image);
   file.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(size));
   if (static_cast<std::uintmax_t>(file.gcount()) != size) {
-    result.failure = path.string() + ": read " + std::to_string(file.gcount()) + " of " +
-                     std::to_string(size) + " bytes";
+    result.failure =
+        path.string() + ": read " + std::to_string(file.gcount()) + " of " + std::to_string(size) + " bytes";
     return result;
   }
   image.length = static_cast<std::int32_t>(size);

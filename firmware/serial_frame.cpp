@@ -9,7 +9,8 @@ namespace lumivane::firmware {
 
 namespace frame = serial_frame;
 
-std::array<std::uint8_t, frame::kBytes> SerialFrameBytes(SerialCommandKind kind, const SerialSettings& settings) {
+std::array<std::uint8_t, frame::kBytes> SerialFrameBytes(SerialCommandKind kind,
+                                                         const SerialSettings& settings) {
   std::array<std::uint8_t, frame::kBytes> f{};
   f[frame::kStartCode] = frame::kStartCodeRdm;
   f[frame::kSubStartCode] = frame::kSubStartCodeMessage;

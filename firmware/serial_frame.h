@@ -83,7 +83,7 @@ struct SerialSettings {
 };
 
 std::array<std::uint8_t, serial_frame::kBytes> SerialFrameBytes(SerialCommandKind kind,
-                                                                 const SerialSettings& settings);
+                                                                const SerialSettings& settings);
 
 struct SerialReply {
   std::uint8_t command_class = 0;

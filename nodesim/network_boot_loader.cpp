@@ -23,8 +23,8 @@ bool IsMarker(std::span<const std::uint8_t> payload) {
 
 void SimNode::OnIapStart(const Received& datagram, Reaction& reaction) {
   if (!IsMarker(Payload(datagram))) {
-    reaction.lines.push_back({LineKind::kPacket, PacketLine("OpIapStart", datagram) +
-                                                     ": not the boot loader's marker; ignored"});
+    reaction.lines.push_back(
+        {LineKind::kPacket, PacketLine("OpIapStart", datagram) + ": not the boot loader's marker; ignored"});
     return;
   }
   // The burst repeats the marker; only the first one restarts the node.
@@ -37,7 +37,8 @@ void SimNode::OnIapStart(const Received& datagram, Reaction& reaction) {
 void SimNode::OnIapData(const Received& datagram, Reaction& reaction) {
   const std::string who = "node " + std::to_string(number_) + ": ";
   if (!boot_loader_.active) {
-    reaction.lines.push_back({LineKind::kDetail, PacketLine("OpIapData", datagram) + ": not in the boot loader; ignored"});
+    reaction.lines.push_back(
+        {LineKind::kDetail, PacketLine("OpIapData", datagram) + ": not in the boot loader; ignored"});
     return;
   }
   const std::span<const std::uint8_t> payload = Payload(datagram);
@@ -57,9 +58,9 @@ void SimNode::OnIapData(const Received& datagram, Reaction& reaction) {
                                 ? "a block of " + std::to_string(payload.size()) + " bytes"
                                 : "Sequence " + std::to_string(sequence) + " where " +
                                       std::to_string(boot_loader_.next_sequence) + " was due";
-    reaction.lines.push_back({LineKind::kChange, who + "missing block " + std::to_string(receiver.BlocksTaken() + 1) +
-                                                     " of " + std::to_string(receiver.BlocksExpected()) + " (" +
-                                                     why + "); image dropped"});
+    reaction.lines.push_back(
+        {LineKind::kChange, who + "missing block " + std::to_string(receiver.BlocksTaken() + 1) + " of " +
+                                std::to_string(receiver.BlocksExpected()) + " (" + why + "); image dropped"});
     receiver.Reset();
     return;
   }

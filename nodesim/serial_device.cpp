@@ -29,7 +29,8 @@ std::uint16_t Checksum(std::span<const std::uint8_t> frame_bytes) {
 
 // Why a buffered settings frame is not one the device takes; empty when it is.
 std::string FrameFault(std::span<const std::uint8_t> f) {
-  if (GetU8(f, frame::kSubStartCode) != frame::kMessageSubStartCode || GetU8(f, frame::kMessageLength) != frame::kLength) {
+  if (GetU8(f, frame::kSubStartCode) != frame::kMessageSubStartCode ||
+      GetU8(f, frame::kMessageLength) != frame::kLength) {
     return "not a settings frame";
   }
   if (GetU16Be(f, frame::kChecksum) != Checksum(f)) return "bad checksum";
@@ -83,7 +84,8 @@ SerialReaction SerialDevice::Quiet() {
 bool SerialDevice::StartsWithMarker(bool& complete) const {
   const std::size_t n = std::min(buffer_.size(), kBootLoaderMarker.size());
   complete = n == kBootLoaderMarker.size();
-  return std::equal(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(n), kBootLoaderMarker.begin());
+  return std::equal(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(n),
+                    kBootLoaderMarker.begin());
 }
 
 bool SerialDevice::StepCommands(SerialReaction& reaction) {
@@ -123,7 +125,8 @@ bool SerialDevice::StepWaitingForHeader(SerialReaction& reaction) {
   }
   if (buffer_.front() == image_header::kKindSerial) {
     if (buffer_.size() < image_header::kSize) return false;
-    reaction.lines.push_back(receiver_.TakeHeader(std::span<const std::uint8_t>(buffer_.data(), image_header::kSize)));
+    reaction.lines.push_back(
+        receiver_.TakeHeader(std::span<const std::uint8_t>(buffer_.data(), image_header::kSize)));
     buffer_.erase(buffer_.begin(), buffer_.begin() + static_cast<std::ptrdiff_t>(image_header::kSize));
     if (receiver_.HasHeader()) mode_ = Mode::kReceiving;
     return true;

@@ -135,7 +135,8 @@ std::size_t TermiosSerialPort::Read(std::span<std::uint8_t> buffer) {
   std::size_t got = 0;
   while (got < buffer.size()) {
     auto deadline = total_deadline;
-    if (got > 0 && between_timeout_.count() > 0) deadline = std::min(deadline, Clock::now() + between_timeout_);
+    if (got > 0 && between_timeout_.count() > 0)
+      deadline = std::min(deadline, Clock::now() + between_timeout_);
     pollfd ready{fd_.Get(), POLLIN, 0};
     const int waited = ::poll(&ready, 1, RemainingMs(deadline));
     if (waited < 0) {

@@ -18,7 +18,9 @@ using namespace lumivane::firmware;
 using lumivane::testing::TempDir;
 using Bytes = std::vector<std::uint8_t>;
 
-Bytes Head(const FirmwareImage& image, std::size_t n) { return {image.bytes.begin(), image.bytes.begin() + n}; }
+Bytes Head(const FirmwareImage& image, std::size_t n) {
+  return {image.bytes.begin(), image.bytes.begin() + n};
+}
 
 TEST(ScrambleImage, XorsTheKeyStreamFromTheSeedAndIsItsOwnInverse) {
   std::array<std::uint8_t, 6> bytes{0x00, 0x00, 0x00, 0x00, 0xFF, 0x11};
@@ -76,8 +78,8 @@ class ImageFile : public ::testing::Test {
  protected:
   std::filesystem::path Write(const std::string& name, const Bytes& content) {
     const auto path = dir.Path() / name;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(content.data()),
-                                                static_cast<std::streamsize>(content.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
     return path;
   }
   TempDir dir;

@@ -21,12 +21,12 @@ const Bytes kPlainImage = {0x61, 0x62, 0x63, 0x64};
 const Bytes kImageCrc = {0x36, 0x1C, 0x2F, 0xA6};
 
 Bytes IapPacket(std::uint8_t opcode_low, std::uint8_t sequence, const Bytes& payload) {
-  return Cat({kArtNetId,                  // ID
-              {opcode_low, 0x86},         // OpCode 0x8678 or 0x8679, low byte first
-              {0x00, 0x0E},               // ProtVer 14
-              {sequence},                 // Sequence
-              {0x00},                     // Physical
-              {0x2C, 0x01},               // SubUni, Net: universe 300
+  return Cat({kArtNetId,           // ID
+              {opcode_low, 0x86},  // OpCode 0x8678 or 0x8679, low byte first
+              {0x00, 0x0E},        // ProtVer 14
+              {sequence},          // Sequence
+              {0x00},              // Physical
+              {0x2C, 0x01},        // SubUni, Net: universe 300
               {static_cast<std::uint8_t>(payload.size() >> 8), static_cast<std::uint8_t>(payload.size())},
               payload});
 }
@@ -62,9 +62,9 @@ TEST_F(NetworkBootLoader, ReportsTheFirstFault) {
             (std::vector<std::string>{"node 2: bad header sum (165, bytes add up to 164); refused"}));
 
   Take(IapPacket(0x79, 2, {0xA0, 0x00, 0x00, 0x03, 0xE8, 0x8B}));  // 1,000 bytes: two blocks
-  EXPECT_EQ(Take(IapPacket(0x79, 4, Zeros(512))),
-            (std::vector<std::string>{
-                "node 2: missing block 1 of 2 (Sequence 4 where 3 was due); image dropped"}));
+  EXPECT_EQ(
+      Take(IapPacket(0x79, 4, Zeros(512))),
+      (std::vector<std::string>{"node 2: missing block 1 of 2 (Sequence 4 where 3 was due); image dropped"}));
 
   Take(IapPacket(0x79, 5, {0xA0, 0x00, 0x00, 0x00, 0x04, 0xA4}));
   EXPECT_EQ(Take(IapPacket(0x79, 6, Cat({kPlainImage, {0x36, 0x1C, 0x2F, 0xA7}, Zeros(504)}))),
@@ -75,48 +75,48 @@ TEST_F(NetworkBootLoader, ReportsTheFirstFault) {
 TEST_F(NetworkBootLoader, DataOutsideTheBootLoaderAndAnotherMarkerAreIgnored) {
   EXPECT_TRUE(Take(IapPacket(0x79, 0, {0xA0, 0x00, 0x00, 0x00, 0x04, 0xA4})).size() == 1);  // a detail line
   EXPECT_EQ(Take(IapPacket(0x78, 1, Cat({Text("ABC", 4), Zeros(21)}))),
-            (std::vector<std::string>{"node 2 192.0.2.12: OpIapStart from 192.0.2.1: not the boot loader's marker; ignored"}));
+            (std::vector<std::string>{
+                "node 2 192.0.2.12: OpIapStart from 192.0.2.1: not the boot loader's marker; ignored"}));
 }
 
 // ---- the serial device
 
-const Bytes kGetFrame = {
-    0xCC, 0x01, 0x2C,                    // start code, sub-start code, length
-    0x66, 0x66, 0x00, 0x00, 0x00, 0x01,  // destination UID
-    0x88, 0x88, 0x00, 0x00, 0x00, 0x01,  // source UID
-    0x01, 0x01, 0x00, 0x00, 0x00,        // transaction, port, count, sub-device
-    0x20, 0x86, 0x85, 0x14,              // GET, PID 0x8685, 20 bytes
-    0x02, 0xA8, 0x01, 0xA8, 0xFF, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x01,  // IP, mask, gateway
-    0x01, 0x2C, 0x00, 0x00,              // universe 300, static, no factory reset
-    0x00, 0x00, 0x00, 0x00,              // reserved
-    0x06, 0x9A};                         // checksum
+const Bytes kGetFrame = {0xCC, 0x01, 0x2C,                    // start code, sub-start code, length
+                         0x66, 0x66, 0x00, 0x00, 0x00, 0x01,  // destination UID
+                         0x88, 0x88, 0x00, 0x00, 0x00, 0x01,  // source UID
+                         0x01, 0x01, 0x00, 0x00, 0x00,        // transaction, port, count, sub-device
+                         0x20, 0x86, 0x85, 0x14,              // GET, PID 0x8685, 20 bytes
+                         0x02, 0xA8, 0x01, 0xA8, 0xFF, 0x00,
+                         0x00, 0x00, 0x02, 0x00, 0x00, 0x01,  // IP, mask, gateway
+                         0x01, 0x2C, 0x00, 0x00,              // universe 300, static, no factory reset
+                         0x00, 0x00, 0x00, 0x00,              // reserved
+                         0x06, 0x9A};                         // checksum
 
 const Bytes kWriteFrame = {
-    0xCC, 0x01, 0x2C, 0x66, 0x66, 0x00, 0x00, 0x00, 0x01, 0x88, 0x88, 0x00, 0x00, 0x00, 0x01,
-    0x01, 0x01, 0x00, 0x00, 0x00,
-    0x30, 0x86, 0x85, 0x14,                                                  // SET
+    0xCC, 0x01, 0x2C, 0x66, 0x66, 0x00, 0x00, 0x00, 0x01, 0x88, 0x88, 0x00,
+    0x00, 0x00, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00, 0x30, 0x86, 0x85, 0x14,  // SET
     0x0A, 0x00, 0x00, 0x07, 0xFF, 0xFF, 0x00, 0x00, 0x0A, 0x00, 0x00, 0x01,  // 10.0.0.7 255.255.0.0 10.0.0.1
     0x01, 0x2C, 0x01, 0x00,                                                  // universe 300, DHCP
-    0x00, 0x00, 0x00, 0x00,
-    0x06, 0x70};
+    0x00, 0x00, 0x00, 0x00, 0x06, 0x70};
 
 TEST(SerialDevice, AnswersAGetWithTheBreakByteAndItsSettingsAndVersion) {
   nodesim::SerialDevice device({}, {1, 0, 3, 5});
   const auto reaction = device.Feed(Cat({{0x80}, kGetFrame}));
-  const Bytes expected = {
-      0x00,                                // the break, as the line reads it
-      0xCC, 0x01, 0x2C,                    // start code, sub-start code, length
-      0x88, 0x88, 0x00, 0x00, 0x00, 0x01,  // destination: the controller
-      0x66, 0x66, 0x00, 0x00, 0x00, 0x01,  // source: the device
-      0x01, 0x00, 0x00, 0x00, 0x00,        // transaction, ACK, count, sub-device
-      0x21, 0x86, 0x85, 0x14,              // GET response, PID, 20 bytes
-      0x02, 0xA8, 0x01, 0xA8, 0xFF, 0x00, 0x00, 0x00, 0x02, 0x00, 0x00, 0x01,  // its settings
-      0x00, 0x00, 0x00, 0x00,              // universe 0, static, flag
-      0x01, 0x00, 0x03, 0x05,              // version 1.0.3.5
-      0x06, 0x76};                         // checksum
+  const Bytes expected = {0x00,                                // the break, as the line reads it
+                          0xCC, 0x01, 0x2C,                    // start code, sub-start code, length
+                          0x88, 0x88, 0x00, 0x00, 0x00, 0x01,  // destination: the controller
+                          0x66, 0x66, 0x00, 0x00, 0x00, 0x01,  // source: the device
+                          0x01, 0x00, 0x00, 0x00, 0x00,        // transaction, ACK, count, sub-device
+                          0x21, 0x86, 0x85, 0x14,              // GET response, PID, 20 bytes
+                          0x02, 0xA8, 0x01, 0xA8, 0xFF, 0x00,
+                          0x00, 0x00, 0x02, 0x00, 0x00, 0x01,  // its settings
+                          0x00, 0x00, 0x00, 0x00,              // universe 0, static, flag
+                          0x01, 0x00, 0x03, 0x05,              // version 1.0.3.5
+                          0x06, 0x76};                         // checksum
   EXPECT_TRUE(SameBytes(reaction.reply, expected));
-  EXPECT_EQ(reaction.lines, (std::vector<std::string>{
-                                "settings read: IP 2.168.1.168, mask 255.0.0.0, gateway 2.0.0.1, universe 0, static"}));
+  EXPECT_EQ(reaction.lines,
+            (std::vector<std::string>{
+                "settings read: IP 2.168.1.168, mask 255.0.0.0, gateway 2.0.0.1, universe 0, static"}));
 }
 
 TEST(SerialDevice, AWriteStoresTheSettingsAndAFactoryResetBringsTheDefaultsBack) {
@@ -159,8 +159,9 @@ TEST(SerialDevice, TakesTheScrambledImageAfterTheMarkerAndChecksThePlainCrc) {
 TEST(SerialDevice, AnImageLeftPartWayIsReportedWhenTheLineGoesQuiet) {
   nodesim::SerialDevice device({}, {1, 0, 3, 5});
   device.Feed(Cat({kMarker, {0x3A, 0x00, 0x00, 0x04, 0x00, 0x3E}, Zeros(300)}));  // 1,024 bytes: 5 blocks
-  EXPECT_EQ(device.Quiet().lines, (std::vector<std::string>{
-                                      "missing block 2 of 5: the line went quiet with 44 bytes of it; image dropped"}));
+  EXPECT_EQ(device.Quiet().lines,
+            (std::vector<std::string>{
+                "missing block 2 of 5: the line went quiet with 44 bytes of it; image dropped"}));
 }
 
 }  // namespace
