@@ -39,6 +39,8 @@ void TForm1::WireHandlers() {
   WireMonitorHandlers();
   WireNodeHandlers();
   WireRdmHandlers();
+  WireFirmwareHandlers();
+  WireSerialLinkHandlers();
 }
 
 void TForm1::FormCreate() {
@@ -73,11 +75,7 @@ void TForm1::FormCreate() {
     ComboBoxIP->SetItemIndex(0);
     ComboBox_Port->SetItemIndex(0);
   });
-  step([this] {
-    ComboBoxPort->ClearItems();
-    for (const auto& name : services_.serial_ports.List()) ComboBoxPort->AddItem(name);
-    for (const auto& name : services_.options.serial_ports) ComboBoxPort->AddItem(name);
-  });
+  step([this] { ListSerialPorts(); });
   step([this] {
     ProgressBarIAP->Min = 0;
     ProgressBarIAP->Max = 100;
@@ -146,18 +144,19 @@ void TForm1::DestroyTimer() {
 
 void TForm1::TimerTick() {
   const vcl::TTabSheet* page = PageControl1->ActivePage();
-  if (page == TabSheet6 && Frame.NetIapState != kNetIapIdle) {
+  if (page == TabSheet6 && NetIap.NetIapState != net_iap::kIdle) {
     const std::uint32_t limit =
         static_cast<std::uint32_t>(ComboBoxSpeed->ItemIndex() + 1) * kTicksPerSpeedStep;
     if (Frame.TickCounter >= limit) {
-      // The network upgrade's step runs here, once every `limit` ticks.
+      NetIapStep();
       Frame.TickCounter = 0;
     }
     ++Frame.TickCounter;
     return;
   }
-  if (page == TabSheet5 && Frame.SerialJob != kNoSerialJob) {
-    return;  // the serial link's step runs here
+  if (page == TabSheet5 && Serial.SerialJob != serial_job::kIdle) {
+    SerialStep();
+    return;
   }
   if (page == TabSheet3) {
     RunDmxOutputTick();

@@ -20,6 +20,8 @@
 #include "console/fader_strip.h"
 #include "console/monitor.h"
 #include "console/scene_playback.h"
+#include "firmware/network_upgrade.h"
+#include "firmware/serial_link.h"
 #include "rdm/device_table.h"
 #include "rdm/rdm_protocol.h"
 #include "vcl/comctrls.h"
@@ -322,6 +324,30 @@ class TForm1 : public vcl::TForm {
 
   // How many bytes of RxPacket the datagram being handled filled.
   std::size_t RxPacketLength() const { return rx_bytes_held_; }
+  // ---- firmware images ----
+  void SpeedButton15Click();
+  void SpeedButton12Click();
+  void SavePatchClick();
+  void SpeedButton16Click();
+  // Checks the HEX file as it reads it, logging each record; a file that passes becomes NetworkImage.
+  bool CheckHexFile(const std::filesystem::path& path);
+
+  // ---- network upgrade ----
+  void SendIapPacket(artnet::OpCode opcode, std::span<const std::uint8_t> payload);
+  void NetIapStep();
+  void SpeedButton17Click();
+  void SpeedButton19Click();
+
+  // ---- serial link ----
+  void ListSerialPorts();
+  void SerialStep();
+  std::size_t BuildSerialFrame();
+  void SpeedButtonReadIPClick();
+  void SpeedButtonWriteIPClick();
+  void SpeedButton14Click();
+  void SpeedButton13Click();
+  void Edit_MyuniverseChange();
+  void UpDownMyuniverseClick(vcl::TUDBtnType button);
 
   const SystemServices& Services() const { return services_; }
   TForm2* Form2 = nullptr;  // the patch window, set once it exists
@@ -341,6 +367,8 @@ class TForm1 : public vcl::TForm {
   DmxOutputState Dmx;
   ScenePlaybackState Scenes;
   MonitorState Monitor;
+  NetworkUpgradeState NetIap;
+  SerialLinkState Serial;
 
  private:
   // This window's fader strip, for the strip's shared refresh and clear.
@@ -370,6 +398,25 @@ class TForm1 : public vcl::TForm {
   void AddressPanelDevice();
   void SendRdmRequest(rdm::CommandClass command_class, rdm::Pid pid, std::span<const std::uint8_t> data,
                       const std::string& log_line);
+  void WireFirmwareHandlers();
+  void WireSerialLinkHandlers();
+  // The serial job's steps, one per state; each reports a port failure by throwing.
+  void SerialOpenForUpgrade();
+  void SerialExchangeCommand();
+  void SerialSendStartMarker();
+  void SerialSendHeader();
+  void SerialSendBlock();
+  void SerialFinish();
+  // Takes the port named in ComboBoxPort and opens it; false (logged) when it cannot be opened.
+  bool OpenSerialPort();
+  void ShowSerialReply(std::span<const std::uint8_t> read);
+  // The network upgrade's steps.
+  void SendIapMarker();
+  void SendIapHeader();
+  void SendIapBlock();
+  void EndNetIapTransfer(const std::string& line);
+  // A load of either image is refused while that image's transfer runs.
+  bool RefuseLoadWhileRunning(bool running);
   vcl::TEdit* UniverseEdit(int port) const;
   vcl::TUpDown* UniverseUpDown(int port) const;
 

@@ -6,10 +6,6 @@
 
 namespace lumivane {
 
-// NetIapState while no network upgrade works: the tick then leaves the "IAP" page alone.
-inline constexpr std::uint8_t kNetIapIdle = 4;
-// SerialJob while no serial job runs.
-inline constexpr std::uint8_t kNoSerialJob = 0;
 // The ticks between two network-upgrade steps are this many times the speed index plus one.
 inline constexpr std::uint32_t kTicksPerSpeedStep = 3;
 
@@ -18,10 +14,6 @@ struct FrameState {
   float GridColumnRatio = 0;
   float SceneColumnRatio = 0;
   std::uint32_t TickCounter = 0;
-
-  // The tick reads these; each moves into its own subsystem's state when that subsystem is built.
-  std::uint8_t NetIapState = 0;
-  std::uint8_t SerialJob = kNoSerialJob;
 };
 
 }  // namespace lumivane

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/host_interfaces.h"
 #include "platform/periodic_timer.h"
+#include "platform/serial_port.h"
 #include "platform/serial_ports.h"
 #include "platform/udp_endpoint.h"
 #include "vcl/forms.h"
@@ -30,6 +31,7 @@ struct SystemServices {
   platform::Clock& clock;
   platform::InterfaceLister& interfaces;
   platform::SerialPortLister& serial_ports;
+  platform::SerialPort& serial_port;  // the one port the serial link drives
   std::filesystem::path executable_dir;  // config.cfg and the language files lie here
   ProgramOptions options;
   // Runs the data-received event for each datagram received and not handled yet; what Read needs in the

@@ -25,7 +25,7 @@ Runtime::Runtime(vcl::FrontEnd& front_end, std::function<void()> on_post,
                                                       [this] { delivery_.Arrived(); });
   delivery_.SetSource(*endpoint_);
   program_ = std::make_unique<Program>(
-      SystemServices{application_, *endpoint_, timers_, clock_, interfaces_, serial_ports_,
+      SystemServices{application_, *endpoint_, timers_, clock_, interfaces_, serial_ports_, serial_port_,
                      std::move(executable_dir), std::move(options), [this] { DeliverReceivedDatagrams(); }});
   // Not an error (the tool still sends, and hears broadcasts where the other socket lets it), but a user
   // who sees replies missing should know why.

@@ -13,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/host_interfaces.h"
 #include "platform/periodic_timer.h"
+#include "platform/serial_port.h"
 #include "platform/serial_ports.h"
 #include "platform/udp_endpoint.h"
 #include "vcl/forms.h"
@@ -60,6 +61,7 @@ class Runtime {
   platform::ThreadTimerService timers_;
   platform::SystemInterfaceLister interfaces_;
   platform::SystemSerialPortLister serial_ports_;
+  platform::TermiosSerialPort serial_port_;
   std::unique_ptr<platform::UdpEndpoint> endpoint_;
   std::unique_ptr<Program> program_;
 };

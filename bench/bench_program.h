@@ -46,7 +46,7 @@ class BenchProgram {
         interfaces_(std::vector<platform::InterfaceAddress>{{"192.168.1.10", "255.255.255.0"}}) {
     std::filesystem::create_directories(exe_dir_);
     program_ = std::make_unique<Program>(
-        SystemServices{application_, sender_, timers_, clock_, interfaces_, serial_ports_, exe_dir_, {}});
+        SystemServices{application_, sender_, timers_, clock_, interfaces_, serial_ports_, serial_port_, exe_dir_, {}});
   }
   ~BenchProgram() {
     program_.reset();
@@ -68,6 +68,7 @@ class BenchProgram {
   platform::ManualTimerService timers_;
   platform::FixedInterfaceLister interfaces_;
   platform::FixedSerialPortLister serial_ports_;
+  platform::TermiosSerialPort serial_port_;  // never opened
   DroppingSender sender_;
   std::unique_ptr<Program> program_;
 };

@@ -18,6 +18,7 @@
 #include "platform/serial_ports.h"
 #include "rdm/Unit2.h"
 #include "tests/support/fake_endpoint.h"
+#include "tests/support/fake_serial_port.h"
 #include "vcl/forms.h"
 
 namespace lumivane::testing {
@@ -67,6 +68,7 @@ class TestProgram {
   TForm1& Form1() { return program_->Form1(); }
   TForm2& Form2() { return program_->Form2(); }
   FakeEndpoint& Endpoint() { return endpoint_; }
+  FakeSerialPort& SerialPort() { return serial_port_; }
   // What the windows sent while they were created (the patch window's twelve ArtDmx), kept apart from
   // the endpoint so that each test checks its own packets and the start-up's are checked once, by the
   // start-up tests.
@@ -103,6 +105,7 @@ class TestProgram {
   platform::ManualTimerService timers_;
   platform::FixedInterfaceLister interfaces_;
   platform::FixedSerialPortLister serial_ports_;
+  FakeSerialPort serial_port_;
   FakeEndpoint endpoint_;
   std::unique_ptr<Program> program_;
   std::vector<FakeEndpoint::Sent> start_up_sends_;

@@ -44,13 +44,14 @@ TEST(FormCreate, ServiceModeShowsTheFirmwarePagesAndTheRecordButtonAndChangesNot
   }
 }
 
-TEST(FormCreate, ListsTheSystemsSerialPortsThenThoseNamedOnTheCommandLine) {
+TEST(FormCreate, ListsTheSystemsSerialPortsByNameThenThoseNamedOnTheCommandLineAndSelectsTheFirst) {
   TestProgramOptions options;
   options.serial_ports = {"/dev/ttyS0", "/dev/ttyUSB0"};
   options.program.serial_ports = {"/tmp/simulated-device"};
   TestProgram program(options);
   EXPECT_EQ(program.Form1().ComboBoxPort->Items(),
-            (std::vector<std::string>{"/dev/ttyS0", "/dev/ttyUSB0", "/tmp/simulated-device"}));
+            (std::vector<std::string>{"ttyS0", "ttyUSB0", "/tmp/simulated-device"}));
+  EXPECT_EQ(program.Form1().ComboBoxPort->Text(), "ttyS0");
 }
 
 TEST(FormCreate, CentresTheWindowOnTheScreen) {
@@ -200,7 +201,8 @@ TEST(TimerTick, NetworkUpgradeCounterAdvancesOnlyOnItsPage) {
     counts.push_back(f.Frame.TickCounter);
   }
   EXPECT_EQ(counts, (std::vector<std::uint32_t>{1, 2, 3, 1, 2, 3, 1}));
-  f.Frame.NetIapState = 4;
+  EXPECT_EQ(program.Endpoint().Take().size(), 2u);  // the marker burst's first two steps
+  f.NetIap.NetIapState = lumivane::net_iap::kIdle;
   program.Tick();
   EXPECT_EQ(f.Frame.TickCounter, 1u);
 }

@@ -1,0 +1,146 @@
+// The upgrade over the network: the marker burst that restarts the nodes into their boot loader, then
+// the header and NetworkImage in 512-byte blocks, one step every 3 x (speed index + 1) ticks. Nodes do
+// not answer; every packet is broadcast.
+#include <algorithm>
+#include <exception>
+#include <string>
+
+#include "app/Unit1.h"
+#include "artnet/bytes.h"
+#include "artnet/port_address.h"
+#include "platform/codepage.h"
+
+namespace lumivane {
+
+namespace {
+constexpr std::uint32_t kFullBar = 100;
+}  // namespace
+
+void TForm1::SendIapPacket(artnet::OpCode opcode, std::span<const std::uint8_t> payload) {
+  BeginTxPacket(opcode, artnet::kTxPacketBytes);
+  TxPacket[net_iap::kSequence] = ArtSequence;
+  // As for ArtDmx: text that is not a number can only be pasted, and the packets keep the universe the
+  // edit last held.
+  std::int32_t typed = 0;
+  if (TryUniverseTextValue(Edit_dmxuni->Text(), typed)) Dmx.LastDmxUniverse = BoundPortAddress(typed);
+  const int universe = Dmx.LastDmxUniverse;
+  TxPacket[net_iap::kSubUni] = static_cast<std::uint8_t>(universe & 0xFF);
+  TxPacket[net_iap::kNet] = static_cast<std::uint8_t>((universe >> artnet::kNetShift) & net_iap::kNetMask);
+  bytes::PutBe16(TxPacket, net_iap::kLength, static_cast<std::uint16_t>(payload.size()));
+  std::copy(payload.begin(), payload.end(), TxPacket.begin() + net_iap::kPayload);
+  SendTxPacket(ComboBoxSend->Text(), net_iap::kPayload + payload.size());
+  ArtSequence = static_cast<std::uint8_t>(ArtSequence + 1);
+}
+
+void TForm1::SpeedButton17Click() {
+  if (NetIap.NetIapBusy != 0) return;
+  NetIap.NetIapState = net_iap::kMarkerBurst;
+  Message->Add("复位灯具");
+  NetIap.IapMarkerCount = 0;
+}
+
+void TForm1::SpeedButton19Click() {
+  if (NetIap.NetIapBusy != 0) return;
+  if (OpenDialog2->FileName.empty()) {
+    Message->Add("请您先打开文件");
+  } else if (NetIap.NetworkImage.length == 0) {
+    Message->Add("Fail to Open File!!!");
+  } else {
+    Message->Add("connecting...");
+    NetIap.NetIapBusy = 1;
+    NetIap.NetIapState = net_iap::kSendHeader;
+  }
+}
+
+void TForm1::NetIapStep() {
+  switch (NetIap.NetIapState) {
+    case net_iap::kMarkerBurst:
+      SendIapMarker();
+      break;
+    case net_iap::kSendHeader:
+      SendIapHeader();
+      break;
+    case net_iap::kSendBlocks:
+      SendIapBlock();
+      break;
+    case net_iap::kFinish:
+      NetIap.NetIapBusy = 0;
+      Message->Add("IAP在线升级下载完成");
+      NetIap.NetIapState = net_iap::kIdle;
+      break;
+    default:
+      break;
+  }
+}
+
+void TForm1::SendIapMarker() {
+  // A text shorter than the field is followed by one zero; the bytes after it keep what they held.
+  const std::string text = platform::Utf8ToCp936(EditIAP->Text());
+  if (!text.empty()) {
+    std::string with_zero = text;
+    with_zero.push_back('\0');
+    const std::size_t n = std::min(with_zero.size(), NetIap.IapStartMarker.size());
+    std::copy_n(with_zero.begin(), n, NetIap.IapStartMarker.begin());
+  }
+  try {
+    SendIapPacket(artnet::OpCode::IapStart, NetIap.IapStartMarker);
+  } catch (const std::exception& error) {
+    // Every further marker would fail the same way: the burst ends with one line, not 22 boxes.
+    Message->Add(std::string("IAP marker not sent: ") + error.what());
+    NetIap.NetIapState = net_iap::kIdle;
+    return;
+  }
+  if (NetIap.IapMarkerCount > net_iap::kLastMarkerCount) NetIap.NetIapState = net_iap::kIdle;
+  ++NetIap.IapMarkerCount;
+}
+
+void TForm1::SendIapHeader() {
+  firmware::FirmwareImage& image = NetIap.NetworkImage;
+  firmware::AppendImageCrc(image);
+  const auto header =
+      firmware::UpgradeHeader(firmware::upgrade_header::kKindNetwork, static_cast<std::uint32_t>(image.length));
+  ProgressBarNetIAP->SetPosition(0);
+  try {
+    SendIapPacket(artnet::OpCode::IapData, header);
+  } catch (const std::exception& error) {
+    EndNetIapTransfer(std::string("IAP header not sent: ") + error.what());
+    return;
+  }
+  NetIap.NetIapOffset = 0;
+  NetIap.NetIapState = net_iap::kSendBlocks;
+}
+
+void TForm1::SendIapBlock() {
+  const firmware::FirmwareImage& image = NetIap.NetworkImage;
+  const auto length = static_cast<std::uint32_t>(image.length);
+  if (NetIap.NetIapOffset >= length + firmware::kImageCrcBytes || length == 0) {
+    NetIap.NetIapOffset = 0;
+    NetIap.NetIapState = net_iap::kFinish;
+    return;
+  }
+  const std::span<const std::uint8_t> block(image.bytes.data() + NetIap.NetIapOffset, net_iap::kBlockBytes);
+  try {
+    SendIapPacket(artnet::OpCode::IapData, block);
+  } catch (const std::exception& error) {
+    const std::uint32_t blocks =
+        (length + static_cast<std::uint32_t>(firmware::kImageCrcBytes) + net_iap::kBlockBytes - 1) /
+        net_iap::kBlockBytes;
+    EndNetIapTransfer("IAP block " + std::to_string(NetIap.NetIapOffset / net_iap::kBlockBytes + 1) + " of " +
+                      std::to_string(blocks) + " not sent: " + error.what());
+    return;
+  }
+  NetIap.NetIapOffset += net_iap::kBlockBytes;
+  const std::uint64_t percent = static_cast<std::uint64_t>(NetIap.NetIapOffset) * kFullBar / length;
+  ProgressBarNetIAP->SetPosition(static_cast<int>(std::min<std::uint64_t>(percent, kFullBar)));
+}
+
+void TForm1::EndNetIapTransfer(const std::string& line) {
+  // The nodes wait for blocks that will not come: the line says which one failed, and the completion
+  // line, which means every packet went out, is not written.
+  Message->Add(line);
+  NetIap.NetIapBusy = 0;
+  NetIap.NetIapOffset = 0;
+  NetIap.NetIapState = net_iap::kIdle;
+}
+
+}  // namespace lumivane

@@ -1,0 +1,51 @@
+// The "IAP" page's state: the network upgrade's state machine, its start marker and NetworkImage.
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+#include "firmware/firmware_image.h"
+#include "firmware/iap_marker.h"
+
+namespace lumivane {
+
+namespace net_iap {
+inline constexpr std::uint8_t kMarkerBurst = 0;
+inline constexpr std::uint8_t kSendHeader = 1;
+inline constexpr std::uint8_t kSendBlocks = 2;
+inline constexpr std::uint8_t kFinish = 3;
+inline constexpr std::uint8_t kIdle = 4;  // the tick leaves the page alone
+// A burst ends once the count before the send is above this: 22 markers.
+inline constexpr std::uint32_t kLastMarkerCount = 20;
+inline constexpr std::size_t kMarkerBytes = 25;
+inline constexpr std::size_t kBlockBytes = 512;
+
+// The vendor upgrade packet: the Art-Net header, then these fields and the payload.
+inline constexpr std::size_t kSequence = 12;
+inline constexpr std::size_t kPhysical = 13;
+inline constexpr std::size_t kSubUni = 14;
+inline constexpr std::size_t kNet = 15;
+inline constexpr std::size_t kLength = 16;  // payload bytes, high byte first
+inline constexpr std::size_t kPayload = 18;
+inline constexpr std::uint8_t kNetMask = 0x7F;
+}  // namespace net_iap
+
+inline std::array<std::uint8_t, net_iap::kMarkerBytes> InitialIapStartMarker() {
+  std::array<std::uint8_t, net_iap::kMarkerBytes> marker{};
+  std::copy_n(kIapStartMarkerText.begin(), std::min(marker.size(), kIapStartMarkerText.size()), marker.begin());
+  return marker;
+}
+
+struct NetworkUpgradeState {
+  // Not idle at start: showing the page the first time runs the marker burst.
+  std::uint8_t NetIapState = net_iap::kMarkerBurst;
+  std::uint32_t NetIapBusy = 0;  // 1 while a transfer started by SpeedButton19 runs
+  std::uint32_t IapMarkerCount = 0;
+  std::uint32_t NetIapOffset = 0;
+  std::array<std::uint8_t, net_iap::kMarkerBytes> IapStartMarker = InitialIapStartMarker();
+  firmware::FirmwareImage NetworkImage;
+};
+
+}  // namespace lumivane
