@@ -41,6 +41,8 @@ void TForm1::WireFirmwareHandlers() {
   SpeedButton12->OnClick = [this] { SpeedButton12Click(); };
   SavePatch->OnClick = [this] { SavePatchClick(); };  // save_patch.cpp
   SpeedButton16->OnClick = [this] { SpeedButton16Click(); };
+  SpeedButton17->OnClick = [this] { SpeedButton17Click(); };  // network_upgrade.cpp
+  SpeedButton19->OnClick = [this] { SpeedButton19Click(); };
 }
 
 bool TForm1::RefuseLoadWhileRunning(bool running) {

@@ -97,8 +97,8 @@ void TForm1::SendIapMarker() {
 void TForm1::SendIapHeader() {
   firmware::FirmwareImage& image = NetIap.NetworkImage;
   firmware::AppendImageCrc(image);
-  const auto header =
-      firmware::UpgradeHeader(firmware::upgrade_header::kKindNetwork, static_cast<std::uint32_t>(image.length));
+  const auto header = firmware::UpgradeHeader(firmware::upgrade_header::kKindNetwork,
+                                              static_cast<std::uint32_t>(image.length));
   ProgressBarNetIAP->SetPosition(0);
   try {
     SendIapPacket(artnet::OpCode::IapData, header);

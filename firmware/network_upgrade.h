@@ -34,7 +34,8 @@ inline constexpr std::uint8_t kNetMask = 0x7F;
 
 inline std::array<std::uint8_t, net_iap::kMarkerBytes> InitialIapStartMarker() {
   std::array<std::uint8_t, net_iap::kMarkerBytes> marker{};
-  std::copy_n(kIapStartMarkerText.begin(), std::min(marker.size(), kIapStartMarkerText.size()), marker.begin());
+  std::copy_n(kIapStartMarkerText.begin(), std::min(marker.size(), kIapStartMarkerText.size()),
+              marker.begin());
   return marker;
 }
 

@@ -21,8 +21,9 @@ void TForm1::SavePatchClick() {
   SaveDialog1->FileName = kSaveDefaultName;
   if (!SaveDialog1->Execute()) return;
   // A failure shows the system's reason in the standard error box; the old file stays whole.
-  platform::WriteFileAtomically(SaveDialog1->FileName,
-                                std::span<const std::uint8_t>(image.bytes).first(static_cast<std::size_t>(image.length)));
+  platform::WriteFileAtomically(
+      SaveDialog1->FileName,
+      std::span<const std::uint8_t>(image.bytes).first(static_cast<std::size_t>(image.length)));
 }
 
 }  // namespace lumivane

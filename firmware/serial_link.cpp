@@ -36,9 +36,9 @@ std::string PortPath(const std::string& name) {
 std::optional<std::array<std::uint8_t, 4>> QuadOf(const std::string& text) {
   const std::optional<std::uint32_t> address = platform::ParseDottedQuad(text);
   if (!address) return std::nullopt;
-  return std::array<std::uint8_t, 4>{static_cast<std::uint8_t>(*address >> 24),
-                                     static_cast<std::uint8_t>(*address >> 16),
-                                     static_cast<std::uint8_t>(*address >> 8), static_cast<std::uint8_t>(*address)};
+  return std::array<std::uint8_t, 4>{
+      static_cast<std::uint8_t>(*address >> 24), static_cast<std::uint8_t>(*address >> 16),
+      static_cast<std::uint8_t>(*address >> 8), static_cast<std::uint8_t>(*address)};
 }
 
 }  // namespace
@@ -96,7 +96,8 @@ void TForm1::Edit_MyuniverseChange() {
 }
 
 void TForm1::UpDownMyuniverseClick(vcl::TUDBtnType button) {
-  const int v = StepPortAddress(UniverseTextValue(Edit_Myuniverse->Text()), button == vcl::TUDBtnType::btNext);
+  const int v =
+      StepPortAddress(UniverseTextValue(Edit_Myuniverse->Text()), button == vcl::TUDBtnType::btNext);
   Edit_Myuniverse->SetText(std::to_string(v));
   UpDownMyuniverse->SetPosition(v);
 }
@@ -197,7 +198,8 @@ void TForm1::SerialExchangeCommand() {
   line.Drain();
   line.SetLineMode(NinthBit::Mark);
   line.SetSpeed(firmware::kSerialLineBaud);
-  line.SetReadTimeouts(std::chrono::milliseconds(firmware::kSerialReplyTimeoutMs), std::chrono::milliseconds(0));
+  line.SetReadTimeouts(std::chrono::milliseconds(firmware::kSerialReplyTimeoutMs),
+                       std::chrono::milliseconds(0));
   Message->Add("初始化成功");
   Serial.SerialJob = serial_job::kIdle;
   const std::size_t n = BuildSerialFrame();
@@ -218,10 +220,12 @@ std::size_t TForm1::BuildSerialFrame() {
   TryUniverseTextValue(Edit_Myuniverse->Text(), universe);
   settings.universe = static_cast<std::uint16_t>(BoundPortAddress(universe));
   settings.address_mode = static_cast<std::uint8_t>(ComboBoxIP->ItemIndex());
-  Serial.SerialFrame = firmware::SerialFrameBytes(static_cast<SerialCommandKind>(Serial.SerialCommand), settings);
+  Serial.SerialFrame =
+      firmware::SerialFrameBytes(static_cast<SerialCommandKind>(Serial.SerialCommand), settings);
   const auto& f = Serial.SerialFrame;
-  Message->Add("->Send length:" + std::to_string(f.size()) + " CMD:0x" + firmware::HexByteText(f[frame::kCommandClass]) +
-               " PID:0x" + firmware::HexByteText(f[frame::kParameterId]) +
+  Message->Add("->Send length:" + std::to_string(f.size()) + " CMD:0x" +
+               firmware::HexByteText(f[frame::kCommandClass]) + " PID:0x" +
+               firmware::HexByteText(f[frame::kParameterId]) +
                firmware::HexByteText(f[frame::kParameterId + 1]));
   Message->Add("->" + firmware::HexDump(f));
   return f.size();
@@ -233,7 +237,8 @@ void TForm1::ShowSerialReply(std::span<const std::uint8_t> read) {
   const auto f = read.subspan(firmware::serial_reply::kFrameStart);
   Message->Add("<-Receive length:" + std::to_string(read.size()) + " CMD:0x" +
                firmware::HexByteText(reply->command_class) + " PID:0x" +
-               firmware::HexByteText(f[frame::kParameterId]) + firmware::HexByteText(f[frame::kParameterId + 1]));
+               firmware::HexByteText(f[frame::kParameterId]) +
+               firmware::HexByteText(f[frame::kParameterId + 1]));
   Message->Add("<-" + firmware::HexDump(f));
   Edit_MYIP->SetText(firmware::DottedText(reply->settings.ip));
   Edit_MYMASK->SetText(firmware::DottedText(reply->settings.mask));
@@ -242,16 +247,17 @@ void TForm1::ShowSerialReply(std::span<const std::uint8_t> read) {
   // A mode other than static (0) or DHCP (1) selects nothing.
   ComboBoxIP->SetItemIndex(reply->settings.address_mode <= 1 ? reply->settings.address_mode : -1);
   const auto& v = reply->version;
-  Message->Add("<-设备版本V" + std::to_string(v[0]) + "." + std::to_string(v[1]) + "." + std::to_string(v[2]) + "." +
-               std::to_string(v[3]));
+  Message->Add("<-设备版本V" + std::to_string(v[0]) + "." + std::to_string(v[1]) + "." +
+               std::to_string(v[2]) + "." + std::to_string(v[3]));
 }
 
 void TForm1::SerialSendStartMarker() {
   platform::SerialPort& line = services_.serial_port;
   line.SetLineMode(NinthBit::Mark);
   line.SetSpeed(firmware::kSerialLineBaud);
-  line.Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(firmware::kSerialStartMarkerText.data()),
-                                           firmware::kSerialMarkerBytes));
+  line.Write(std::span<const std::uint8_t>(
+      reinterpret_cast<const std::uint8_t*>(firmware::kSerialStartMarkerText.data()),
+      firmware::kSerialMarkerBytes));
   if (Serial.SerialMarkerTicks > serial_job::kMarkerTicksPerLine) {
     Serial.SerialMarkerTicks = 0;
     Message->Add("连接。。。灯具重新上电。。。" + std::to_string(Serial.RepowerCount));
