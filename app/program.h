@@ -31,7 +31,7 @@ struct SystemServices {
   platform::Clock& clock;
   platform::InterfaceLister& interfaces;
   platform::SerialPortLister& serial_ports;
-  platform::SerialPort& serial_port;  // the one port the serial link drives
+  platform::SerialPort& serial_port;     // the one port the serial link drives
   std::filesystem::path executable_dir;  // config.cfg and the language files lie here
   ProgramOptions options;
   // Runs the data-received event for each datagram received and not handled yet; what Read needs in the

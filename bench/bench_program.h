@@ -45,8 +45,8 @@ class BenchProgram {
         application_(front_end_),
         interfaces_(std::vector<platform::InterfaceAddress>{{"192.168.1.10", "255.255.255.0"}}) {
     std::filesystem::create_directories(exe_dir_);
-    program_ = std::make_unique<Program>(
-        SystemServices{application_, sender_, timers_, clock_, interfaces_, serial_ports_, serial_port_, exe_dir_, {}});
+    program_ = std::make_unique<Program>(SystemServices{
+        application_, sender_, timers_, clock_, interfaces_, serial_ports_, serial_port_, exe_dir_, {}});
   }
   ~BenchProgram() {
     program_.reset();

@@ -83,8 +83,8 @@ TestProgram::TestProgram(const TestProgramOptions& options)
   // Pictures and the show file are opened by bare name in the current folder.
   std::filesystem::current_path(options.work_dir.value_or(work_dir_.Path()));
   program_ = std::make_unique<Program>(SystemServices{application_, endpoint_, timers_, clock_, interfaces_,
-                                                      serial_ports_, serial_port_, exe_dir_.Path(), options.program,
-                                                      [this] { DeliverQueued(); }});
+                                                      serial_ports_, serial_port_, exe_dir_.Path(),
+                                                      options.program, [this] { DeliverQueued(); }});
   start_up_sends_ = endpoint_.Take();
 }
 
