@@ -62,9 +62,10 @@ int main(int argc, char** argv) {
   platform::FixedInterfaceLister interfaces(
       std::vector<platform::InterfaceAddress>{{"192.168.1.10", "255.255.255.0"}});
   platform::FixedSerialPortLister serial_ports;
+  platform::TermiosSerialPort serial_port;  // never opened
   StampingSender sender;
-  auto program = std::make_unique<lumivane::Program>(
-      lumivane::SystemServices{application, sender, timers, clock, interfaces, serial_ports, exe_dir, {}});
+  auto program = std::make_unique<lumivane::Program>(lumivane::SystemServices{
+      application, sender, timers, clock, interfaces, serial_ports, serial_port, exe_dir, {}});
   lumivane::TForm1& form = program->Form1();
   form.PageControl1->UserShowPage(form.TabSheet3);
   RunFor(application, kBetweenSearches);

@@ -60,7 +60,7 @@ std::filesystem::path MakeExecutableFolder() {
 
 class ProgramWindowsTest : public ::testing::Test {
  protected:
-  ProgramWindowsTest()
+  explicit ProgramWindowsTest(ProgramOptions options = {}, std::vector<std::string> ports = {})
       : exe_dir(MakeExecutableFolder()),
         front_end([this](QDialog& dialog) {
           if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) boxes.push_back(box->text().toStdString());
@@ -68,10 +68,11 @@ class ProgramWindowsTest : public ::testing::Test {
         }),
         pump([] {}),
         application(front_end),
-        interfaces(std::vector<platform::InterfaceAddress>{{"192.0.2.10", "255.255.255.0"}}) {
+        interfaces(std::vector<platform::InterfaceAddress>{{"192.0.2.10", "255.255.255.0"}}),
+        serial_ports(std::move(ports)) {
     pump.Attach(application);
-    program = std::make_unique<Program>(
-        SystemServices{application, udp, timers, clock, interfaces, serial_ports, serial_port, exe_dir, {}});
+    program = std::make_unique<Program>(SystemServices{
+        application, udp, timers, clock, interfaces, serial_ports, serial_port, exe_dir, std::move(options)});
     display = std::make_unique<Display>(pump);
     front_end.SetOnFormShown([this](vcl::TForm& form) { display->ShowForm(form); });
     display->AddForm(program->Form1());
@@ -288,6 +289,44 @@ TEST_F(ProgramWindowsTest, ThePageTabsShowTheirIconsAndTheWindowKeepsAMinimumSiz
     EXPECT_FALSE(tabs.tabIcon(i).isNull()) << tabs.tabText(i).toStdString();
   EXPECT_EQ(window.minimumSize(), QSize(form.Constraints.MinWidth, form.Constraints.MinHeight));
   EXPECT_GT(form.Constraints.MinWidth, 0);
+}
+
+// With --service: the two firmware pages, reached through their tabs, as a service technician sees them.
+class ServiceModeWindowsTest : public ProgramWindowsTest {
+ protected:
+  static ProgramOptions Service() {
+    ProgramOptions options;
+    options.service_mode = true;
+    options.serial_ports = {"/dev/pts/3"};
+    return options;
+  }
+  ServiceModeWindowsTest() : ProgramWindowsTest(Service(), {"/dev/ttyUSB0"}) {}
+};
+
+TEST_F(ServiceModeWindowsTest, ScreenshotsOfTheUsartAndIapPages) {
+  TForm1& form = program->Form1();
+  QWidget& main_window = display->ViewOf(form)->Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_window));
+  form.PageControl1->UserShowPage(form.TabSheet5);
+  ASSERT_EQ(form.PageControl1->ActivePage(), form.TabSheet5);
+  form.Message->Add("串口ttyUSB0");
+  form.Message->Add("初始化成功");
+  form.Message->Add("->Send length:46 CMD:0x20 PID:0x8685");
+  form.ProgressBarIAP->SetPosition(40);
+  display->RedrawDirty();
+  EXPECT_TRUE(WidgetOf(*form.SpeedButtonReadIP).isVisible());
+  EXPECT_TRUE(WidgetOf(*form.ComboBoxPort).isVisible());
+  Save(main_window, "gui-service-usart.png");
+
+  // No tick runs here: showing the page sends no marker.
+  form.PageControl1->UserShowPage(form.TabSheet6);
+  ASSERT_EQ(form.PageControl1->ActivePage(), form.TabSheet6);
+  form.ProgressBarNetIAP->SetPosition(51);
+  display->RedrawDirty();
+  EXPECT_TRUE(WidgetOf(*form.SpeedButton19).isVisible());
+  EXPECT_TRUE(WidgetOf(*form.Memo1).isVisible());
+  Save(main_window, "gui-service-iap.png");
+  EXPECT_TRUE(udp.sent.size() == 12u);  // only the patch window's start-up
 }
 
 }  // namespace
