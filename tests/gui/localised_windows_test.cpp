@@ -64,7 +64,7 @@ class LocalisedWindowsTest : public ::testing::TestWithParam<const char*> {
         interfaces(std::vector<platform::InterfaceAddress>{{"192.0.2.10", "255.255.255.0"}}) {
     pump.Attach(application);
     program = std::make_unique<Program>(
-        SystemServices{application, udp, timers, clock, interfaces, serial_ports, exe_dir, {}});
+        SystemServices{application, udp, timers, clock, interfaces, serial_ports, serial_port, exe_dir, {}});
     display = std::make_unique<Display>(pump);
     front_end.SetOnFormShown([this](vcl::TForm& form) { display->ShowForm(form); });
     display->AddForm(program->Form1());
@@ -120,6 +120,7 @@ class LocalisedWindowsTest : public ::testing::TestWithParam<const char*> {
   platform::SteadyClock clock;
   platform::FixedInterfaceLister interfaces;
   platform::FixedSerialPortLister serial_ports;
+  platform::TermiosSerialPort serial_port;  // never opened
   std::unique_ptr<Program> program;
   std::unique_ptr<Display> display;
 };
