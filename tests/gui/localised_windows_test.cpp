@@ -154,11 +154,15 @@ TEST_P(LocalisedWindowsTest, ADozenFixturesOnTheMapAndOneDraggedWithTheMouse) {
   vcl::TPaintBox& map = *program->Form2().PaintBox1;
   QWidget& paint = WidgetOf(map);
   ASSERT_EQ(map.Canvas().Ops().size(), 512u);
-  // Fixture 3 (slots 24..35) by its first cell, to slot 300: row 9, column 12, cells of 22 pixels.
-  QTest::mousePress(&paint, Qt::LeftButton, {}, QPoint(24 % 32 * 22 + 11, 11));
-  QTest::mouseMove(&paint, QPoint(150, 120));
-  QTest::mouseMove(&paint, QPoint(12 * 22 + 11, 9 * 22 + 11));
-  QTest::mouseRelease(&paint, Qt::LeftButton, {}, QPoint(12 * 22 + 11, 9 * 22 + 11));
+  // Fixture 3 (slots 24..35) by its first cell, to slot 300: row 9, column 12. The cells are 22 pixels
+  // at the design size; on a screen too small for the window they keep the size they had.
+  const int w = program->Form2().Patch.CellWidth;
+  const int h = program->Form2().Patch.CellHeight;
+  const auto centre = [w, h](int slot) { return QPoint(slot % 32 * w + w / 2, slot / 32 * h + h / 2); };
+  QTest::mousePress(&paint, Qt::LeftButton, {}, centre(24));
+  QTest::mouseMove(&paint, centre(150));
+  QTest::mouseMove(&paint, centre(300));
+  QTest::mouseRelease(&paint, Qt::LeftButton, {}, centre(300));
   display->RedrawDirty();
   EXPECT_EQ(program->Form1().Devices.UidTable[2].StartSlot, 300);
   EXPECT_EQ(map.Describe().substr(300, 12), "bppppppppppp");
