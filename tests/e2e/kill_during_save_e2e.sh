@@ -3,7 +3,7 @@
 # at a random moment, again and again (LUMIVANE_KILLS times per file, 50 by default); after each kill
 # the file must read back whole: one complete version, old or new, never a mixture or a stub. Then a
 # fresh start must run without a complaint. One case per file the program writes: config.cfg, the show
-# file korvelan.show and the patch list; the firmware's .wd joins them when it is written.
+# file korvelan.show, the patch list and a firmware image saved as .wd.
 # Usage: kill_during_save_e2e.sh PATH/TO/lumivane-headless PATH/TO/lumivane-nodesim
 set -euo pipefail
 # shellcheck source=tests/e2e/lib.sh
@@ -17,7 +17,10 @@ mkdir "$ready"
 cp -a "$(dirname "$e2e_headless")/." "$ready/"
 rm -f "$ready/config.cfg" "$ready/korvelan.show" "$ready/devices.patch"
 
+# Each case: NAME_options (the runner's options), NAME_prepare, NAME_script (the lines that save over
+# and over), NAME_whole (the check after a kill), NAME_file.
 # ---- config.cfg: the interface choice, written on every pick.
+config_options=()
 config_prepare() { printf '[General]\r\nIP=0\r\n' >"$ready/config.cfg"; }
 config_script() {
   local i
@@ -30,6 +33,7 @@ config_whole() {
 }
 
 # ---- korvelan.show: the scene list, 518 bytes a row, rows added and removed between saves.
+show_options=()
 show_prepare() { rm -f "$ready/korvelan.show"; }
 show_script() {
   local i
@@ -52,6 +56,7 @@ show_file() { echo "$ready/korvelan.show"; }
 
 # ---- the patch list, saved from the patch window through its save dialog: a 32-bit count, then
 # 14 bytes per device.
+patch_options=()
 patch_prepare() { rm -f "$ready/devices.patch"; }
 patch_script() {
   local i
@@ -70,15 +75,40 @@ sys.exit(0 if ok else 1)
 PY
 }
 patch_file() { echo "$ready/devices.patch"; }
+
+# ---- a firmware image saved as .wd from the "USART" page (shown with --service): the loaded image's
+# scrambled bytes, the same 64 KiB at every save.
+wd_options=(--service)
+wd_prepare() {
+  rm -f "$ready/firmware.wd" "$e2e_work/firmware.wd.first"
+  head -c 65536 /dev/urandom >"$ready/firmware.bin"
+}
+wd_script() {
+  local i
+  printf 'page TabSheet5\nanswer-open %s\nclick SpeedButton15\nclick SpeedButton12\n' "$ready/firmware.bin"
+  for ((i = 0; i < 3000; i++)); do
+    echo "answer-save $ready/firmware.wd"
+    echo "click SavePatch"
+  done
+}
+wd_whole() {
+  [[ $(stat -c %s "$ready/firmware.wd") == 65536 ]] || return 1
+  [[ -e $e2e_work/firmware.wd.first ]] || cp "$ready/firmware.wd" "$e2e_work/firmware.wd.first"
+  cmp -s "$ready/firmware.wd" "$e2e_work/firmware.wd.first"
+}
+wd_file() { echo "$ready/firmware.wd"; }
 config_file() { echo "$ready/config.cfg"; }
 
-for case in config show patch; do
+for case in config show patch wd; do
   "${case}_prepare"
   "${case}_script" >"$e2e_work/$case.script"
   file=$("${case}_file")
+  options_name="${case}_options[@]"
+  options=("${!options_name}")
   started_saving=0
   for ((k = 1; k <= kills; k++)); do
-    (cd "$ready" && exec ./lumivane-headless "$e2e_work/$case.script" >"$e2e_work/$case.out" 2>"$e2e_work/$case.err") &
+    (cd "$ready" && exec ./lumivane-headless "${options[@]}" "$e2e_work/$case.script" >"$e2e_work/$case.out" \
+      2>"$e2e_work/$case.err") &
     pid=$!
     # Start-up takes some milliseconds; the kill falls anywhere in the first half second after it.
     sleep "0.$(printf '%03d' $((RANDOM % 500 + 20)))"
