@@ -7,34 +7,17 @@
 set -euo pipefail
 build=$(readlink -f "${1:?usage: close_bench.sh BUILD_DIR [RUNS]}")
 runs=${2:-10}
-here=$(cd "$(dirname "$(readlink -f "$0")")" && pwd)
+# shellcheck source=bench/startup/xvfb_bench.sh
+source "$(dirname "$(readlink -f "$0")")/startup/xvfb_bench.sh"
+xvfb_bench_init "$(readlink -f "$0")" "$build" "$runs"
 
-if [[ -z ${CLOSE_BENCH_IN_NETNS:-} ]]; then
-  exec env CLOSE_BENCH_IN_NETNS=1 "$here/../scripts/netns-run" bash "$0" "$build" "$runs"
-fi
-
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-cp -a "$build/lumivane/." "$work/"
-cp "$build/bench/startup_close_probe" "$work/"
-Xvfb :78 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X78 ]] && break; sleep 0.05; done
-[[ -e /tmp/.X11-unix/X78 ]] || { echo "Xvfb did not start" >&2; exit 1; }
-
-DISPLAY=:78 QT_QPA_PLATFORM=xcb python3 - "$work" "$runs" <<'PY'
+python3 - "$work" "$runs" <<'PY'
 import os, statistics, subprocess, sys, time
 
 work, runs = sys.argv[1], int(sys.argv[2])
 times = []
 for _ in range(runs):
-    child = subprocess.Popen([os.path.join(work, "startup_close_probe")], cwd=work, stdout=subprocess.PIPE,
+    child = subprocess.Popen([os.path.join(work, "startup_program_probe"), "--close-at-first-paint"], cwd=work, stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, text=True)
     mark = None
     for line in child.stdout:

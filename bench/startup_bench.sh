@@ -7,22 +7,10 @@
 set -euo pipefail
 build=$(readlink -f "${1:?usage: startup_bench.sh BUILD_DIR [RUNS]}")
 runs=${2:-20}
-here=$(cd "$(dirname "$(readlink -f "$0")")" && pwd)
+# shellcheck source=bench/startup/xvfb_bench.sh
+source "$(dirname "$(readlink -f "$0")")/startup/xvfb_bench.sh"
+xvfb_bench_init "$(readlink -f "$0")" "$build" "$runs"
 
-if [[ -z ${STARTUP_BENCH_IN_NETNS:-} ]]; then
-  exec env STARTUP_BENCH_IN_NETNS=1 "$here/../scripts/netns-run" bash "$0" "$build" "$runs"
-fi
-
-work=$(mktemp -d)
-xvfb_pid=
-cleanup() {
-  [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-cp -a "$build/lumivane/." "$work/"
-cp "$build/bench/startup_program_probe" "$build/bench/startup_bare_window" "$work/"
 printf '[General]\nIP=0\n[Form1]\nLanguage=CHS\n' >"$work/config.cfg"
 python3 - "$work/korvelan.show" <<'PY'
 import sys
@@ -32,13 +20,7 @@ with open(sys.argv[1], "wb") as f:
         f.write(record)
 PY
 
-display=:77
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [[ -e /tmp/.X11-unix/X77 ]] && break; sleep 0.05; done
-[[ -e /tmp/.X11-unix/X77 ]] || { echo "Xvfb did not start" >&2; exit 1; }
-
-DISPLAY=$display QT_QPA_PLATFORM=xcb python3 - "$work" "$runs" <<'PY'
+python3 - "$work" "$runs" <<'PY'
 import os, statistics, subprocess, sys, time
 
 work, runs = sys.argv[1], int(sys.argv[2])

@@ -1,6 +1,8 @@
 // The program as its own main starts it (same runtime, windows and look), with a mark at the main
-// window's first paint. Run it only inside a private network namespace: it broadcasts at start.
+// window's first paint; with --close-at-first-paint it then closes the main window as a user would.
+// Run it only inside a private network namespace: it broadcasts at start.
 #include <QApplication>
+#include <cstring>
 #include <exception>
 
 #include "bench/startup/first_paint_mark.h"
@@ -12,7 +14,9 @@
 int main(int argc, char** argv) {
   QApplication qt(argc, argv);
   QApplication::setApplicationName(QStringLiteral("LUMIVANE"));
-  lumivane::bench::FirstPaintMark mark;
+  const bool close = argc > 1 && std::strcmp(argv[1], "--close-at-first-paint") == 0;
+  using Then = lumivane::bench::FirstPaintMark::Then;
+  lumivane::bench::FirstPaintMark mark(close ? Then::CloseWindow : Then::ExitLoop);
   qt.installEventFilter(&mark);
   lumivane::gui::ApplyDarkLook(qt);
   lumivane::gui::QtFrontEnd front_end;
