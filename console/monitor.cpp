@@ -59,15 +59,17 @@ void TForm1::HandleArtDmx(const std::string& from_ip) {
 void TForm1::RecordArtDmx(std::span<const std::uint8_t> datagram, std::uint16_t port_address,
                           std::uint8_t sequence) {
   CopyReceivedLevels(datagram, DmxOutBuffer);
+  if (Monitor.RecordingFailed) return;
   frame_record::FrameRecord record;
   frame_record::BuildFrameRecord(sequence, port_address, DmxOutBuffer, record);
   try {
     Monitor.RecordingFile->Append(record);
   } catch (const std::system_error& error) {
-    // The frames written so far stay in the file; the recording ends here, said once.
-    Monitor.RecordingFile.reset();
-    SpeedButton23->SetCaption(kRecordCaption);
+    // The file keeps the frames written whole. The button stays "停止": the user's next press is meant as
+    // stop, and must not start a new recording that empties the file.
+    Monitor.RecordingFailed = true;
     Message->Add(std::string("Recording ended: ") + error.what());
+    Application().ShowException(error);
     return;
   }
   ++Monitor.FramesRecorded;
@@ -89,16 +91,18 @@ void TForm1::SpeedButton23Click() {
     auto file = std::make_unique<platform::RecordFile>(frame_record::kFileName);
     Monitor.RecordingFile = std::move(file);
     Monitor.FramesRecorded = 0;
+    Monitor.RecordingFailed = false;
     SpeedButton23->SetCaption(kStopRecordCaption);
     Message->Add(kRecordingLine);
     return;
   }
   SpeedButton23->SetCaption(kRecordCaption);
-  // A recording that already ended on a failed write has nothing left to close.
   if (!Monitor.RecordingFile) return;
   const std::unique_ptr<platform::RecordFile> file = std::move(Monitor.RecordingFile);
   file->Close();
   Message->Add(std::string("录制文件已保存 ") + frame_record::kFileName + "1");
+  if (Monitor.RecordingFailed)
+    Message->Add("incomplete: " + std::to_string(Monitor.FramesRecorded) + " whole records");
 }
 
 void TForm1::Edit_viewuniChange() {

@@ -16,6 +16,8 @@ struct MonitorState {
   // The watched universe packets are compared against while Edit_viewuni holds text that is no number.
   std::int32_t LastWatchedUniverse = 0;
   std::uint64_t FramesRecorded = 0;  // in the recording that runs, or ran last
+  // A write failed: the file ends on its last whole record and takes nothing more until the user stops.
+  bool RecordingFailed = false;
 };
 
 // The 15-bit Port-Address of a received ArtDmx: the top bit of the Net byte is ignored.

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <system_error>
 
 namespace platform {
@@ -33,7 +34,14 @@ void RecordFile::Append(std::span<const std::uint8_t> record) {
   } while (written < 0 && errno == EINTR);
   if (written < 0) Fail(errno, "Cannot write to " + path_.string());
   // A regular file takes a whole small record or reports why not; a short count means the disk is full.
-  if (static_cast<std::size_t>(written) != record.size()) Fail(ENOSPC, "Cannot write to " + path_.string());
+  if (static_cast<std::size_t>(written) != record.size()) {
+    // A part record would shift every later byte off the record grid for whoever reads the file.
+    const auto whole = static_cast<off_t>(whole_bytes_);
+    if (::ftruncate(fd_.Get(), whole) != 0 || ::lseek(fd_.Get(), whole, SEEK_SET) != whole)
+      Fail(errno, "Cannot write to " + path_.string() + " nor cut its last part record off");
+    Fail(ENOSPC, "Cannot write to " + path_.string());
+  }
+  whole_bytes_ += record.size();
 }
 
 void RecordFile::Close() {

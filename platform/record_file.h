@@ -17,7 +17,8 @@ class RecordFile {
   // Throws std::system_error naming the path and the system's reason.
   explicit RecordFile(const std::filesystem::path& path);
 
-  // One record, whole: a write that fails or stops short throws std::system_error.
+  // One record, whole: a write that fails or stops short throws std::system_error. A record that went
+  // out only in part (a full disk) is cut off again first, so the file ends on its last whole record.
   void Append(std::span<const std::uint8_t> record);
   // Closes the file and reports a failed close; the destructor closes without a word.
   void Close();
@@ -27,6 +28,7 @@ class RecordFile {
  private:
   std::filesystem::path path_;
   UniqueFd fd_;
+  std::uint64_t whole_bytes_ = 0;  // the bytes of the records written whole
 };
 
 }  // namespace platform

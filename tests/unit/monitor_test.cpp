@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/file_size_limit.h"
 #include "tests/support/test_program.h"
 #include "tests/unit/artnet_golden_packets.h"
 
@@ -205,22 +206,43 @@ TEST_F(Monitor, ARecordingFileThatCannotBeCreatedIsShownAndNothingIsRecorded) {
   EXPECT_EQ(program.NewLog(), std::vector<std::string>{"Receive from IP192.168.1.20 OpDmx:1"});
 }
 
-TEST_F(Monitor, AFailedWriteEndsTheRecordingWithOneLine) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  std::filesystem::create_symlink("/dev/full", program.WorkDir().Path() / "korvelan.dmx");
-  f.SpeedButton23->UserClick();
-  program.NewLog();
-  program.Receive(ArtDmx(1, 0, 0, Filled(5)), kNode);
-  program.Receive(ArtDmx(2, 0, 0, Filled(6)), kNode);
-  const auto log = program.NewLog();
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_TRUE(log[0].starts_with("Recording ended: Cannot write to korvelan.dmx")) << log[0];
-  EXPECT_NE(log[0].find("No space left on device"), std::string::npos) << log[0];
-  EXPECT_EQ(log[1], "Receive from IP192.168.1.20 OpDmx:2");  // the page shows frames again
-  EXPECT_EQ(f.SpeedButton23->Caption(), "录制");
-  f.SpeedButton23->UserClick();
-  f.SpeedButton23->UserClick();
-  EXPECT_TRUE(program.TakeErrors().empty());
+TEST_F(Monitor, AFullDiskKeepsTheWholeRecordsAndTheButtonUntilTheUserStops) {
+  struct Case {
+    std::uint64_t whole_records;  // that fit before the disk is full
+    std::uint64_t part_bytes;     // of the next record that still fit
+  };
+  for (const Case c : {Case{2, 268}, Case{1, 0}, Case{0, 100}}) {
+    SCOPED_TRACE(std::to_string(c.whole_records) + " whole records and " + std::to_string(c.part_bytes));
+    f.SpeedButton23->UserClick();
+    program.NewLog();
+    std::string expected;
+    {
+      lumivane::testing::FileSizeLimit full(c.whole_records * 518 + c.part_bytes);
+      for (std::uint8_t seq = 1; seq <= c.whole_records + 1; ++seq) {
+        program.Receive(ArtDmx(seq, 0, 0, Filled(seq)), kNode);
+        if (seq <= c.whole_records) expected += FrameRecord(seq, 30, 0, 0, Filled(seq));
+      }
+    }
+    // With room again, nothing more goes to the file: it ends on its last whole record.
+    program.Receive(ArtDmx(200, 0, 0, Filled(9)), kNode);
+    program.Receive(ArtDmx(255, 0, 0, Filled(9)), kNode);
+    EXPECT_EQ(Record(), expected);
+    const auto log = program.NewLog();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_TRUE(log[0].starts_with("Recording ended: Cannot write to korvelan.dmx")) << log[0];
+    const auto errors = program.TakeErrors();
+    ASSERT_EQ(errors.size(), 1u);  // one message box, not one per frame
+    EXPECT_TRUE(errors[0].starts_with("Cannot write to korvelan.dmx")) << errors[0];
+    EXPECT_EQ(f.SpeedButton23->Caption(), "停止");
+
+    f.SpeedButton23->UserClick();  // the user's stop only closes the file
+    EXPECT_EQ(f.SpeedButton23->Caption(), "录制");
+    EXPECT_EQ(program.NewLog(), (std::vector<std::string>{
+                                    "录制文件已保存 korvelan.dmx1",
+                                    "incomplete: " + std::to_string(c.whole_records) + " whole records"}));
+    EXPECT_EQ(Record(), expected);
+    EXPECT_TRUE(program.TakeErrors().empty());
+  }
 }
 
 TEST(MonitorButtons, TheRecordButtonShowsOnlyInServiceMode) {

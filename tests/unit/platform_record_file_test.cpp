@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/record_file.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/test_program.h"
 
 namespace {
@@ -48,6 +49,28 @@ TEST(RecordFile, AFileThatCannotBeCreatedOrWrittenSaysWhereAndWhy) {
   } catch (const std::system_error& error) {
     EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos) << error.what();
   }
+}
+
+TEST(RecordFile, ADiskThatFillsUpMidRecordLeavesOnlyWholeRecords) {
+  TempDir dir;
+  platform::RecordFile file(dir.Path() / "rec");
+  {
+    // Room for two records of 4 bytes and 3 bytes of a third.
+    lumivane::testing::FileSizeLimit full(11);
+    file.Append(std::vector<std::uint8_t>{'a', 'a', 'a', 'a'});
+    file.Append(std::vector<std::uint8_t>{'b', 'b', 'b', 'b'});
+    try {
+      file.Append(std::vector<std::uint8_t>{'c', 'c', 'c', 'c'});
+      FAIL() << "a record that did not fit was taken";
+    } catch (const std::system_error& error) {
+      EXPECT_NE(std::string(error.what()).find("No space left on device"), std::string::npos) << error.what();
+    }
+  }
+  EXPECT_EQ(dir.Read("rec"), "aaaabbbb");
+  // With room again, a record goes on right after the last whole one.
+  file.Append(std::vector<std::uint8_t>{'d'});
+  file.Close();
+  EXPECT_EQ(dir.Read("rec"), "aaaabbbbd");
 }
 
 }  // namespace
