@@ -217,6 +217,9 @@ class TForm1 : public vcl::TForm {
   // ---- DMX output ----
   double WaitMs(double ms);
   void SendArtDmx();
+  // ArtDmx and the upgrade packets: the Art-Net header, ArtSequence (stepped after the send), the universe
+  // of Edit_dmxuni (the last one it held while its text is no number), the payload's length and bytes.
+  void SendSequencedPacket(artnet::OpCode opcode, std::span<const std::uint8_t> payload);
   // SendArtDmx for the tick and the patch window's faders: a failing run of sends shows its error once
   // (not at every tick or fader step) and never ends the caller.
   void SendArtDmxReportingOnce();

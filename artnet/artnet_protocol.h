@@ -131,18 +131,10 @@ inline constexpr std::size_t kLengthHi = 16;
 inline constexpr std::size_t kLengthLo = 17;
 inline constexpr std::size_t kData = 18;
 inline constexpr std::size_t kSlots = 512;
-inline constexpr std::uint8_t kNetMask = 0x7F;
 inline constexpr std::uint8_t kFullLevel = 255;
 }  // namespace dmx
 
-// Port-Address: Net in bits 14-8, Sub-Net in bits 7-4, Universe in bits 3-0.
+// The highest 15-bit Port-Address; artnet/port_address.h splits and joins them.
 inline constexpr int kMaxPortAddress = 32767;
-inline constexpr int kNetSubNetMask = 0x7FF0;
-inline constexpr int kUniverseMask = 0x000F;
-inline constexpr int kNetShift = 8;
-inline constexpr int kSubNetShift = 4;
-// Net (7 bits) and Sub-Net (4 bits) once shifted down to the low bits, as ArtAddress carries them.
-inline constexpr int kNetBits = 0x7F;
-inline constexpr int kSubNetBits = 0x0F;
 
 }  // namespace lumivane::artnet

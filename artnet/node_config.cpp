@@ -88,13 +88,12 @@ void TForm1::SendArtAddress(RequestMode mode) {
     TxPacket[address::kSubSwitch] = address::kNoChange;
   } else {
     // Port A carries the Net and Sub-Net of the whole node; the other ports add only their low 4 bits.
-    TxPacket[address::kNetSwitch] =
-        static_cast<std::uint8_t>(((u[0] >> artnet::kNetShift) & artnet::kNetBits) | address::kProgram);
-    TxPacket[address::kSubSwitch] =
-        static_cast<std::uint8_t>(((u[0] >> artnet::kSubNetShift) & artnet::kSubNetBits) | address::kProgram);
+    const PortAddressSwitches port_a = SwitchesOfPortAddress(u[0]);
+    TxPacket[address::kNetSwitch] = static_cast<std::uint8_t>(port_a.net | address::kProgram);
+    TxPacket[address::kSubSwitch] = static_cast<std::uint8_t>(port_a.sub_net | address::kProgram);
     for (std::size_t k = 0; k < address::kPorts; ++k) {
       TxPacket[address::kSwOut + k] =
-          static_cast<std::uint8_t>((u[k] & artnet::kUniverseMask) | address::kProgram);
+          static_cast<std::uint8_t>(SwitchesOfPortAddress(u[k]).universe | address::kProgram);
       TxPacket[address::kSwIn + k] = TxPacket[address::kSwOut + k];
     }
   }

@@ -1,5 +1,7 @@
-// Port-Addresses as the windows' universe edits hold them: the value of an edit's text, the bounds of the
-// 15-bit range, the key filter of the edits, and the rule that ports B..D share port A's Net and Sub-Net.
+// Port-Addresses as the windows' universe edits hold them and as packets carry them: the value of an
+// edit's text, the bounds of the 15-bit range, the key filter of the edits, the rule that ports B..D share
+// port A's Net and Sub-Net, and the split into the bytes of a packet and the join back. No other file
+// masks or shifts a Port-Address.
 #pragma once
 
 #include <cstdint>
@@ -29,5 +31,28 @@ int MergeNetSubNetOf(std::int64_t port_a, std::int64_t v);
 
 // One arrow step, bounded.
 int StepPortAddress(std::int64_t v, bool increment);
+
+// A Port-Address as ArtDmx, ArtRdm, ArtTodControl, ArtTodData, the upgrade packets and the recording
+// carry it: a Net byte (bits 14-8) and a Sub-Net/Universe byte (bits 7-0).
+struct PortAddressBytes {
+  std::uint8_t net = 0;      // the top bit is never set
+  std::uint8_t sub_uni = 0;  // Sub-Net in the high nibble, Universe in the low one
+};
+
+// Bits above 14 of `port_address` are dropped, whatever the caller's value (a negative one included).
+PortAddressBytes SplitPortAddress(std::int64_t port_address);
+// The top bit of the Net byte is ignored: the result is always within 15 bits.
+std::uint16_t JoinPortAddress(std::uint8_t net, std::uint8_t sub_uni);
+
+// A Port-Address as the switches of ArtAddress hold it: Net (7 bits), Sub-Net (4) and Universe (4),
+// each shifted down to the low bits.
+struct PortAddressSwitches {
+  std::uint8_t net = 0;
+  std::uint8_t sub_net = 0;
+  std::uint8_t universe = 0;
+};
+
+// Bits above 14 are dropped, as in SplitPortAddress.
+PortAddressSwitches SwitchesOfPortAddress(std::int64_t port_address);
 
 }  // namespace lumivane

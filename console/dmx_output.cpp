@@ -30,18 +30,22 @@ double TForm1::WaitMs(double ms) {
   return platform::WaitMs(services_.clock, ms, [this] { RunTickDueDuringWait(); });
 }
 
-void TForm1::SendArtDmx() {
-  BeginTxPacket(artnet::OpCode::Dmx, dmx::kBytes);
+void TForm1::SendArtDmx() { SendSequencedPacket(artnet::OpCode::Dmx, DmxOutBuffer); }
+
+void TForm1::SendSequencedPacket(artnet::OpCode opcode, std::span<const std::uint8_t> payload) {
+  // The whole buffer is cleared, whatever the packet's length: a short upgrade packet leaves no part of
+  // an earlier ArtDmx behind it.
+  BeginTxPacket(opcode, artnet::kTxPacketBytes);
   TxPacket[dmx::kSequence] = ArtSequence;
   // Text that is not a number can only be pasted; the stream then stays on the universe it had.
   std::int32_t typed = 0;
   if (TryUniverseTextValue(Edit_dmxuni->Text(), typed)) Dmx.LastDmxUniverse = BoundPortAddress(typed);
-  const int universe = Dmx.LastDmxUniverse;
-  TxPacket[dmx::kSubUni] = static_cast<std::uint8_t>(universe & 0xFF);
-  TxPacket[dmx::kNet] = static_cast<std::uint8_t>((universe >> artnet::kNetShift) & dmx::kNetMask);
-  bytes::PutBe16(TxPacket, dmx::kLengthHi, static_cast<std::uint16_t>(dmx::kSlots));
-  std::copy(DmxOutBuffer.begin(), DmxOutBuffer.end(), TxPacket.begin() + dmx::kData);
-  SendTxPacket(ComboBoxSend->Text(), dmx::kBytes);
+  const PortAddressBytes port_address = SplitPortAddress(Dmx.LastDmxUniverse);
+  TxPacket[dmx::kSubUni] = port_address.sub_uni;
+  TxPacket[dmx::kNet] = port_address.net;
+  bytes::PutBe16(TxPacket, dmx::kLengthHi, static_cast<std::uint16_t>(payload.size()));
+  std::copy(payload.begin(), payload.end(), TxPacket.begin() + dmx::kData);
+  SendTxPacket(ComboBoxSend->Text(), dmx::kData + payload.size());
   // A send that failed has thrown by now: its number is not used up.
   ArtSequence = static_cast<std::uint8_t>(ArtSequence + 1);
 }

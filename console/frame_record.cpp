@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "artnet/bytes.h"
+#include "artnet/port_address.h"
 
 namespace lumivane::frame_record {
 
@@ -17,8 +18,9 @@ void BuildFrameRecord(std::uint8_t sequence, std::uint16_t port_address, std::sp
   const std::size_t n = std::min(levels.size(), kBytes - kLevels);
   out[kSequence] = sequence;
   out[kChecksum] = Checksum(levels.first(n));
-  out[kUniverseHi] = static_cast<std::uint8_t>((port_address >> 8) & 0x7F);
-  out[kUniverseLo] = static_cast<std::uint8_t>(port_address & 0xFF);
+  const PortAddressBytes split = SplitPortAddress(port_address);
+  out[kUniverseHi] = split.net;
+  out[kUniverseLo] = split.sub_uni;
   bytes::PutBe16(out, kLengthHi, kLength);
   std::copy_n(levels.begin(), n, out.begin() + kLevels);
   std::fill(out.begin() + static_cast<std::ptrdiff_t>(kLevels + n), out.end(), std::uint8_t{0});

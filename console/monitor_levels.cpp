@@ -3,6 +3,7 @@
 
 #include "artnet/artnet_protocol.h"
 #include "artnet/bytes.h"
+#include "artnet/port_address.h"
 #include "console/monitor.h"
 
 namespace lumivane {
@@ -10,8 +11,7 @@ namespace lumivane {
 namespace dmx = artnet::dmx;
 
 std::uint16_t ReceivedPortAddress(std::span<const std::uint8_t> datagram) {
-  return static_cast<std::uint16_t>((bytes::Get8(datagram, dmx::kNet) & dmx::kNetMask) << artnet::kNetShift |
-                                    bytes::Get8(datagram, dmx::kSubUni));
+  return JoinPortAddress(bytes::Get8(datagram, dmx::kNet), bytes::Get8(datagram, dmx::kSubUni));
 }
 
 std::size_t CopyReceivedLevels(std::span<const std::uint8_t> datagram, std::span<std::uint8_t> out) {

@@ -6,8 +6,6 @@
 #include <string>
 
 #include "app/Unit1.h"
-#include "artnet/bytes.h"
-#include "artnet/port_address.h"
 #include "platform/codepage.h"
 
 namespace lumivane {
@@ -16,20 +14,9 @@ namespace {
 constexpr std::uint32_t kFullBar = 100;
 }  // namespace
 
+// The upgrade packets are laid out as ArtDmx is, and share its universe and its sequence.
 void TForm1::SendIapPacket(artnet::OpCode opcode, std::span<const std::uint8_t> payload) {
-  BeginTxPacket(opcode, artnet::kTxPacketBytes);
-  TxPacket[net_iap::kSequence] = ArtSequence;
-  // As for ArtDmx: text that is not a number can only be pasted, and the packets keep the universe the
-  // edit last held.
-  std::int32_t typed = 0;
-  if (TryUniverseTextValue(Edit_dmxuni->Text(), typed)) Dmx.LastDmxUniverse = BoundPortAddress(typed);
-  const int universe = Dmx.LastDmxUniverse;
-  TxPacket[net_iap::kSubUni] = static_cast<std::uint8_t>(universe & 0xFF);
-  TxPacket[net_iap::kNet] = static_cast<std::uint8_t>((universe >> artnet::kNetShift) & net_iap::kNetMask);
-  bytes::PutBe16(TxPacket, net_iap::kLength, static_cast<std::uint16_t>(payload.size()));
-  std::copy(payload.begin(), payload.end(), TxPacket.begin() + net_iap::kPayload);
-  SendTxPacket(ComboBoxSend->Text(), net_iap::kPayload + payload.size());
-  ArtSequence = static_cast<std::uint8_t>(ArtSequence + 1);
+  SendSequencedPacket(opcode, payload);
 }
 
 void TForm1::SpeedButton17Click() {

@@ -21,15 +21,7 @@ inline constexpr std::uint8_t kIdle = 4;  // the tick leaves the page alone
 inline constexpr std::uint32_t kLastMarkerCount = 20;
 inline constexpr std::size_t kMarkerBytes = 25;
 inline constexpr std::size_t kBlockBytes = 512;
-
-// The vendor upgrade packet: the Art-Net header, then these fields and the payload.
-inline constexpr std::size_t kSequence = 12;
-inline constexpr std::size_t kPhysical = 13;
-inline constexpr std::size_t kSubUni = 14;
-inline constexpr std::size_t kNet = 15;
-inline constexpr std::size_t kLength = 16;  // payload bytes, high byte first
-inline constexpr std::size_t kPayload = 18;
-inline constexpr std::uint8_t kNetMask = 0x7F;
+// The vendor upgrade packets are laid out as ArtDmx (artnet::dmx), their payload where the levels are.
 }  // namespace net_iap
 
 inline std::array<std::uint8_t, net_iap::kMarkerBytes> InitialIapStartMarker() {

@@ -17,16 +17,17 @@ namespace tod = rdm::tod_data;
 void TForm1::DiscoverDevices() {
   Message->Add("Search for device Discover...");
   for (vcl::TEdit* edit : {Edit_Universe1, Edit_Universe2, Edit_Universe3, Edit_Universe4}) {
-    SendTodControl(static_cast<std::uint16_t>(UniverseTextValue(edit->Text()) & 0xFFFF));
+    SendTodControl(static_cast<std::uint16_t>(UniverseTextValue(edit->Text())));
   }
 }
 
 void TForm1::SendTodControl(std::uint16_t port_address) {
   namespace layout = rdm::tod_control;
   BeginTxPacket(artnet::OpCode::TodControl, layout::kBytes);
-  TxPacket[layout::kNet] = static_cast<std::uint8_t>((port_address >> 8) & tod::kNetMask);
+  const PortAddressBytes split = SplitPortAddress(port_address);
+  TxPacket[layout::kNet] = split.net;
   TxPacket[layout::kCommand] = layout::kAtcNone;
-  TxPacket[layout::kAddress] = static_cast<std::uint8_t>(port_address & 0xFF);
+  TxPacket[layout::kAddress] = split.sub_uni;
   SendTxPacket(ComboBoxSend->Text(), layout::kBytes);
 }
 
@@ -37,8 +38,7 @@ void TForm1::HandleTodData(const std::string& from_ip) {
   // Every table a node sends restarts the polling, whatever follows: a full table two passes, a NAK none.
   Devices.DeviceInfoPasses = rx[tod::kCommandResponse] == tod::kTodFull ? 2 : 0;
   if (rx[tod::kPort] != ComboBox_Port->ItemIndex() + 1) return;
-  const auto port_address =
-      static_cast<std::uint16_t>((rx[tod::kNet] & tod::kNetMask) << 8 | rx[tod::kAddress]);
+  const std::uint16_t port_address = JoinPortAddress(rx[tod::kNet], rx[tod::kAddress]);
   const std::size_t n = rx[tod::kUidCount];
   // A list that does not fit in what came, or a trailer that does not match, is not a table of ours.
   if (!rdm::TodDataHoldsList(RxPacketLength(), n)) return;

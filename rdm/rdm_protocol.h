@@ -34,7 +34,6 @@ inline constexpr std::size_t kMarkerBytes = 12;
 inline constexpr std::uint8_t kTodFull = 0x00;
 // The most UIDs whose list and trailer fit in the 1500 bytes a datagram can bring.
 inline constexpr std::size_t kMaxUids = 242;
-inline constexpr std::uint32_t kNetMask = 0x7F;
 }  // namespace tod_data
 
 // The 12 bytes the nodes append after the check value and the tool compares: "LUMIVANE-TOD".
@@ -67,7 +66,6 @@ inline constexpr std::size_t kMessageBytesBeforeData = 24;
 inline constexpr std::uint8_t kRdmVersion1 = 0x01;
 inline constexpr std::uint8_t kArProcess = 0x00;
 inline constexpr std::uint8_t kRequestPortId = 1;
-inline constexpr std::uint32_t kNetMask = 0x7F;
 }  // namespace art_rdm
 
 inline constexpr std::uint8_t kStartCode = 0xCC;  // counted in the checksum, never carried in ArtRdm

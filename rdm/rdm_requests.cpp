@@ -7,6 +7,7 @@
 
 #include "app/Unit1.h"
 #include "artnet/bytes.h"
+#include "artnet/port_address.h"
 #include "rdm/rdm_message.h"
 #include "rdm/rdm_protocol.h"
 
@@ -107,9 +108,10 @@ void TForm1::BuildRdmHeader() {
   Devices.RdmTargetIndex = static_cast<std::int32_t>(ClampedIndex(Devices.RdmTargetIndex));
   const UidEntry& e = Devices.UidTable[static_cast<std::size_t>(Devices.RdmTargetIndex)];
   TxPacket[art_rdm::kRdmVer] = art_rdm::kRdmVersion1;
-  TxPacket[art_rdm::kNet] = static_cast<std::uint8_t>((e.PortAddress >> 8) & art_rdm::kNetMask);
+  const PortAddressBytes port_address = SplitPortAddress(e.PortAddress);
+  TxPacket[art_rdm::kNet] = port_address.net;
   TxPacket[art_rdm::kCommand] = art_rdm::kArProcess;
-  TxPacket[art_rdm::kAddress] = static_cast<std::uint8_t>(e.PortAddress & 0xFF);
+  TxPacket[art_rdm::kAddress] = port_address.sub_uni;
   TxPacket[art_rdm::kSubStartCode] = rdm::kSubStartCode;
   for (std::size_t k = 0; k < art_rdm::kUidBytes; ++k) {
     TxPacket[art_rdm::kDestinationUid + k] =
