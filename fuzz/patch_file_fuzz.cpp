@@ -12,7 +12,11 @@ namespace pf = lumivane::patch_file;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> input(data, size);
-  const auto records = pf::DecodePatchFile(input);
+  const pf::PatchFileContents decoded = pf::DecodePatchFile(input);
+  const auto& records = decoded.records;
+  // A refusal always says why, and a file taken never carries a reason.
+  if (records.has_value() != (decoded.fault == pf::PatchFileFault::None)) std::abort();
+  if (decoded.bytes != size) std::abort();
   if (!records) return 0;
   if (records->size() > lumivane::kUidTableSize) std::abort();
   std::vector<lumivane::UidEntry> entries;

@@ -5,9 +5,11 @@
 
 #include "app/Unit1.h"
 #include "artnet/port_address.h"
+#include "platform/shown_text.h"
 #include "rdm/Unit2.h"
 #include "rdm/rdm_message.h"
 #include "rdm/rdm_protocol.h"
+#include "rdm/rdm_texts.h"
 
 namespace lumivane {
 
@@ -64,8 +66,14 @@ void TForm1::SpeedButton8Click() {
 
 void TForm1::SpeedButton9Click() {
   AddressPanelDevice();
-  const int address = rdm::LeadingDigitsValue(Edit_address->Text());
-  SetStartAddress(address);
+  // Refused before anything goes out: a start address the device cannot take is never sent, and the
+  // other values of this Write wait with it.
+  const std::optional<int> address = rdm::StartAddressEntry(Edit_address->Text());
+  if (!address) {
+    Message->Add(rdm_texts::WriteAddressRefused(platform::ControlCharactersReplaced(Edit_address->Text())));
+    return;
+  }
+  SetStartAddress(*address);
   WaitMs(kBetweenRequestsMs);
   SetPersonality();
   WaitMs(kBetweenRequestsMs);

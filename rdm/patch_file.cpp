@@ -20,27 +20,42 @@ std::vector<std::uint8_t> EncodePatchFile(std::span<const UidEntry> entries) {
   return out;
 }
 
-std::optional<std::vector<PatchRecord>> DecodePatchFile(std::span<const std::uint8_t> b) {
-  if (b.size() < kCountBytes) return std::nullopt;
+PatchFileContents DecodePatchFile(std::span<const std::uint8_t> b) {
+  PatchFileContents contents;
+  contents.bytes = b.size();
+  if (b.size() < kCountBytes) {
+    contents.fault = PatchFileFault::NoCount;
+    return contents;
+  }
   const auto count = static_cast<std::int32_t>(bytes::GetLe32(b, 0));
-  if (count < 0 || static_cast<std::size_t>(count) > kUidTableSize) return std::nullopt;
+  contents.count = count;
+  if (count < 0 || static_cast<std::size_t>(count) > kUidTableSize) {
+    contents.fault = PatchFileFault::BadCount;
+    return contents;
+  }
   const auto n = static_cast<std::size_t>(count);
-  if (b.size() < kCountBytes + kEntryBytes * n) return std::nullopt;
-  std::vector<PatchRecord> records(n);
+  if (b.size() < kCountBytes + kEntryBytes * n) {
+    contents.fault = PatchFileFault::ShorterThanCount;
+    return contents;
+  }
+  std::vector<PatchRecord>& records = contents.records.emplace(n);
   for (std::size_t k = 0; k < n; ++k) {
     const std::size_t at = kCountBytes + kEntryBytes * k;
     records[k] = {bytes::GetLe64(b, at + kUidAt) & kUidMask, bytes::GetLe16(b, at + kStartSlotAt),
                   bytes::GetLe16(b, at + kFootprintAt), bytes::GetLe16(b, at + kPortAddressAt)};
   }
-  return records;
+  return contents;
 }
 
-std::optional<std::vector<PatchRecord>> ReadPatchFile(const std::filesystem::path& path) {
+PatchFileContents ReadPatchFile(const std::filesystem::path& path) {
+  PatchFileContents cannot_open;
+  cannot_open.fault = PatchFileFault::CannotOpen;
   std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
+  if (!in) return cannot_open;
   std::vector<std::uint8_t> content(kMaxFileBytes);
   in.read(reinterpret_cast<char*>(content.data()), static_cast<std::streamsize>(content.size()));
-  if (in.bad()) return std::nullopt;
+  // A folder opens on this system but cannot be read.
+  if (in.bad()) return cannot_open;
   content.resize(static_cast<std::size_t>(in.gcount()));
   return DecodePatchFile(content);
 }

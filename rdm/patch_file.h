@@ -33,11 +33,27 @@ struct PatchRecord {
   bool operator==(const PatchRecord&) const = default;
 };
 
+// Why a file was not taken, with what the user needs to see what is wrong with it.
+enum class PatchFileFault : std::uint8_t {
+  None,
+  CannotOpen,
+  NoCount,           // shorter than the 4-byte count
+  BadCount,          // negative, or more entries than the table holds
+  ShorterThanCount,  // fewer bytes than the count's entries need
+};
+
+struct PatchFileContents {
+  std::optional<std::vector<PatchRecord>> records;  // nothing when the file is refused
+  PatchFileFault fault = PatchFileFault::None;
+  std::int32_t count = 0;  // as the file gives it, once it has one
+  std::size_t bytes = 0;   // how many bytes were read
+};
+
 std::vector<std::uint8_t> EncodePatchFile(std::span<const UidEntry> entries);
 // The records of a whole, well-formed file: nothing when the count is negative or above the table's size,
 // or the file is shorter than the count says. Every UID is cut to its 48 bits.
-std::optional<std::vector<PatchRecord>> DecodePatchFile(std::span<const std::uint8_t> bytes);
+PatchFileContents DecodePatchFile(std::span<const std::uint8_t> bytes);
 // Reads at most kMaxFileBytes of the file; nothing when it cannot be opened or is not well-formed.
-std::optional<std::vector<PatchRecord>> ReadPatchFile(const std::filesystem::path& path);
+PatchFileContents ReadPatchFile(const std::filesystem::path& path);
 
 }  // namespace lumivane::patch_file

@@ -11,6 +11,7 @@
 #include "rdm/Unit2.h"
 #include "rdm/patch_file.h"
 #include "rdm/patch_map.h"
+#include "rdm/rdm_texts.h"
 
 namespace lumivane {
 
@@ -20,6 +21,23 @@ namespace {
 constexpr double kBetweenRequestsMs = 50.0;
 
 // "0x" and the UID in upper-case hexadecimal, without leading zeros but at least two digits.
+// The line after "Fail to Open File!!!" that says what is wrong with the file.
+std::string RefusalLine(const patch_file::PatchFileContents& file, const std::string& name) {
+  using Fault = patch_file::PatchFileFault;
+  switch (file.fault) {
+    case Fault::NoCount:
+      return rdm_texts::PatchFileNoCount(file.bytes);
+    case Fault::BadCount:
+      return rdm_texts::PatchFileBadCount(file.count);
+    case Fault::ShorterThanCount:
+      return rdm_texts::PatchFileShort(file.count, file.bytes);
+    case Fault::CannotOpen:
+    case Fault::None:
+      break;
+  }
+  return rdm_texts::PatchFileCannotOpen(name);
+}
+
 std::string ShortUidText(std::uint64_t uid) {
   char digits[24];
   std::snprintf(digits, sizeof digits, "0x%02llX", static_cast<unsigned long long>(uid));
@@ -189,15 +207,18 @@ void TForm2::SpeedButton4Click() {
   // Written whole beside the old file and renamed over it: a failed save leaves the old list intact
   // and is shown like any other error.
   platform::WriteFileAtomically(SavePatch->FileName, patch_file::EncodePatchFile(Rows()));
+  main_.Message->Add(rdm_texts::PatchFileSaved(SavePatch->FileName));
 }
 
 void TForm2::SpeedButton5Click() {
   if (!OpenPatch->Execute()) return;
   // The whole file is read and checked before anything is replaced: a bad file leaves the table, the
   // list and the device combo as they were.
-  const auto records = patch_file::ReadPatchFile(OpenPatch->FileName);
+  const patch_file::PatchFileContents file = patch_file::ReadPatchFile(OpenPatch->FileName);
+  const auto& records = file.records;
   if (!records) {
     main_.Message->Add("Fail to Open File!!!");
+    main_.Message->Add(RefusalLine(file, OpenPatch->FileName));
     return;
   }
   ListView1->ClearItems();
@@ -225,7 +246,10 @@ void TForm2::SpeedButton6Click() {
     devices.RdmTargetIndex = static_cast<std::int32_t>(k);
     const std::uint32_t start = devices.UidTable[k].StartSlot;
     // A start beyond the last slot (from a list file, or never set) has no address to send.
-    if (start >= patch_map::kSlots) continue;
+    if (start >= patch_map::kSlots) {
+      main_.Message->Add(rdm_texts::PatchRowSkipped(k + 1, start + 1));
+      continue;
+    }
     main_.SetStartAddress(static_cast<int>(start) + 1);
     main_.WaitMs(kBetweenRequestsMs);
   }

@@ -49,13 +49,15 @@ std::uint16_t SendableStartAddress(int address) {
   return static_cast<std::uint16_t>(std::min(address, kHighestStartAddress));
 }
 
-int LeadingDigitsValue(std::string_view text) {
-  constexpr int kBound = 1'000'000;
+std::optional<int> StartAddressEntry(std::string_view text) {
+  // Eight digits cannot overflow; more are beyond 512 whatever they say.
+  if (text.empty() || text.size() > 8) return std::nullopt;
   int value = 0;
   for (const char c : text) {
-    if (c < '0' || c > '9') break;
-    value = std::min(kBound, value * 10 + (c - '0'));
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
   }
+  if (value < kLowestStartAddress || value > kHighestStartAddress) return std::nullopt;
   return value;
 }
 

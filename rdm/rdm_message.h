@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -17,9 +18,9 @@ std::uint16_t RdmChecksum(std::span<const std::uint8_t> message);
 // A negative address becomes 1, one above 512 becomes 512; 0 stays 0, as the nodes take it.
 std::uint16_t SendableStartAddress(int address);
 
-// The value of the text's leading decimal digits, 0 when it has none; very long runs stay at a bound
-// far above any address.
-int LeadingDigitsValue(std::string_view text);
+// The start address a text of the RDM page's address edit names: decimal digits only, 1..512; nothing
+// for any other text (a paste can put anything there).
+std::optional<int> StartAddressEntry(std::string_view text);
 
 // `label` (UTF-8) in code page 936, at most 32 bytes, never ending inside a double-byte character.
 std::string DeviceLabelBytes(std::string_view label);

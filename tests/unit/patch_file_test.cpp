@@ -27,7 +27,7 @@ TEST(PatchFile, TwoEntriesAreACountAndTwoPackedLittleEndianRecords) {
       0xFF, 0x7F,                                      // Port-Address 32767
   };
   EXPECT_EQ(pf::EncodePatchFile(entries), expected);
-  const auto records = pf::DecodePatchFile(expected);
+  const auto records = pf::DecodePatchFile(expected).records;
   ASSERT_TRUE(records.has_value());
   EXPECT_EQ(*records,
             (std::vector<pf::PatchRecord>{{0x0D0A00000123, 16, 12, 1}, {0x0D0A87654321, 512, 511, 32767}}));
@@ -36,14 +36,14 @@ TEST(PatchFile, TwoEntriesAreACountAndTwoPackedLittleEndianRecords) {
 TEST(PatchFile, AnEmptyListIsFourBytesHoldingZero) {
   const std::vector<std::uint8_t> empty{0, 0, 0, 0};
   EXPECT_EQ(pf::EncodePatchFile({}), empty);
-  const auto records = pf::DecodePatchFile(empty);
+  const auto records = pf::DecodePatchFile(empty).records;
   ASSERT_TRUE(records.has_value());
   EXPECT_TRUE(records->empty());
 }
 
 TEST(PatchFile, UidsBeyond48BitsAreMaskedOnLoad) {
   const std::vector<std::uint8_t> file{1, 0, 0, 0, 1, 2, 3, 4, 5, 6, 0xAB, 0xCD, 0, 0, 0, 0, 0, 0};
-  const auto records = pf::DecodePatchFile(file);
+  const auto records = pf::DecodePatchFile(file).records;
   ASSERT_TRUE(records.has_value());
   EXPECT_EQ((*records)[0].Uid, 0x060504030201u);
 }
@@ -54,31 +54,43 @@ TEST(PatchFile, ANegativeOrTooLargeCountOrAShortFileIsRefused) {
   struct Case {
     const char* what;
     std::vector<std::uint8_t> bytes;
+    pf::PatchFileFault fault;
+    std::int32_t count;
   };
+  using Fault = pf::PatchFileFault;
   std::vector<Case> cases{
-      {"no count", {0, 0, 0}},
-      {"negative", {0xFF, 0xFF, 0xFF, 0xFF}},
-      {"513 entries", {0x01, 0x02, 0, 0}},
-      {"one entry, one byte short", std::vector<std::uint8_t>(one.begin(), one.end() - 1)},
+      {"no count", {0, 0, 0}, Fault::NoCount, 0},
+      {"negative", {0xFF, 0xFF, 0xFF, 0xFF}, Fault::BadCount, -1},
+      {"513 entries", {0x01, 0x02, 0, 0}, Fault::BadCount, 513},
+      {"one entry, one byte short", std::vector<std::uint8_t>(one.begin(), one.end() - 1),
+       Fault::ShorterThanCount, 1},
   };
   std::vector<std::uint8_t> full(pf::kMaxFileBytes, 0);
   full[0] = 0x00;
   full[1] = 0x02;  // 512 entries: the largest table
-  for (const Case& c : cases) EXPECT_FALSE(pf::DecodePatchFile(c.bytes).has_value()) << c.what;
-  EXPECT_TRUE(pf::DecodePatchFile(one).has_value());
-  EXPECT_EQ(pf::DecodePatchFile(full)->size(), 512u);
+  for (const Case& c : cases) {
+    const pf::PatchFileContents decoded = pf::DecodePatchFile(c.bytes);
+    EXPECT_FALSE(decoded.records.has_value()) << c.what;
+    EXPECT_EQ(decoded.fault, c.fault) << c.what;
+    EXPECT_EQ(decoded.count, c.count) << c.what;
+    EXPECT_EQ(decoded.bytes, c.bytes.size()) << c.what;
+  }
+  EXPECT_TRUE(pf::DecodePatchFile(one).records.has_value());
+  EXPECT_EQ(pf::DecodePatchFile(full).fault, Fault::None);
+  EXPECT_EQ(pf::DecodePatchFile(full).records->size(), 512u);
 }
 
 TEST(PatchFile, ReadingAMissingFileOrAFolderGivesNothingAndAFileReadsWhole) {
   lumivane::testing::TempDir dir;
-  EXPECT_FALSE(pf::ReadPatchFile(dir.Path() / "missing.LUMIVANE").has_value());
-  EXPECT_FALSE(pf::ReadPatchFile(dir.Path()).has_value());
+  EXPECT_EQ(pf::ReadPatchFile(dir.Path() / "missing.LUMIVANE").fault, pf::PatchFileFault::CannotOpen);
+  EXPECT_FALSE(pf::ReadPatchFile(dir.Path()).records.has_value());
+  EXPECT_EQ(pf::ReadPatchFile(dir.Path()).fault, pf::PatchFileFault::CannotOpen);
   dir.Write("PATCH.LUMIVANE", std::string("\x01\x00\x00\x00"
                                           "\x23\x01\x00\x00\x0A\x0D\x00\x00"
                                           "\x05\x00\x03\x00\x00\x00"
                                           "trailing bytes are not looked at",
                                           18 + 32));
-  const auto records = pf::ReadPatchFile(dir.Path() / "PATCH.LUMIVANE");
+  const auto records = pf::ReadPatchFile(dir.Path() / "PATCH.LUMIVANE").records;
   ASSERT_TRUE(records.has_value());
   EXPECT_EQ(*records, (std::vector<pf::PatchRecord>{{0x0D0A00000123, 5, 3, 0}}));
 }

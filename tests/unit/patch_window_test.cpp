@@ -222,12 +222,17 @@ TEST(PatchWindow, ABadPatchFileIsRefusedAndLeavesEverythingAsItWas) {
   struct Case {
     const char* what;
     std::string bytes;
+    std::string reason;  // the line after the generic one
   };
   const Case cases[] = {
-      {"negative count", PatchFileBytes({0xFF, 0xFF, 0xFF, 0xFF})},
-      {"513 entries", PatchFileBytes({0x01, 0x02, 0x00, 0x00})},
-      {"shorter than its count", PatchFileBytes({2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0})},
-      {"no count", PatchFileBytes({1})},
+      {"negative count", PatchFileBytes({0xFF, 0xFF, 0xFF, 0xFF}),
+       "Patch list refused: count -1 is not within 0..512"},
+      {"513 entries", PatchFileBytes({0x01, 0x02, 0x00, 0x00}),
+       "Patch list refused: count 513 is not within 0..512"},
+      {"shorter than its count", PatchFileBytes({2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0}),
+       "Patch list refused: 18 bytes, too short for its 2 entries (32 bytes)"},
+      {"no count", PatchFileBytes({1}),
+       "Patch list refused: the file ends before its 4-byte count (1 of 4 bytes)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -239,11 +244,24 @@ TEST(PatchWindow, ABadPatchFileIsRefusedAndLeavesEverythingAsItWas) {
     program.FrontEnd().open_answers.push_back((program.ExeDir().Path() / "bad.LUMIVANE").string());
     program.NewLog();
     program.Form2().SpeedButton5->UserClick();
-    EXPECT_EQ(program.NewLog(), std::vector<std::string>{"Fail to Open File!!!"});
+    EXPECT_EQ(program.NewLog(), (std::vector<std::string>{"Fail to Open File!!!", c.reason}));
     EXPECT_EQ(Rows(program.Form2()), std::vector<std::string>{"No.1, 10, 3"});
     EXPECT_EQ(program.Form1().ComboBox_UID->Items(), items);
     EXPECT_EQ(program.Form1().Devices.DeviceCount, 1);
   }
+}
+
+TEST(PatchWindow, APatchFileThatCannotBeOpenedIsNamedAfterTheGenericLine) {
+  TestProgram program;
+  AddDevice(program, 0x55, 9, 3);
+  program.Form1().ImageB->UserClick();
+  const std::string missing = (program.ExeDir().Path() / "gone.LUMIVANE").string();
+  program.FrontEnd().open_answers.push_back(missing);
+  program.NewLog();
+  program.Form2().SpeedButton5->UserClick();
+  EXPECT_EQ(program.NewLog(),
+            (std::vector<std::string>{"Fail to Open File!!!", "Patch list refused: cannot open " + missing}));
+  EXPECT_EQ(Rows(program.Form2()), std::vector<std::string>{"No.1, 10, 3"});
 }
 
 TEST(PatchWindow, ADeviceDiscoveredAfterALoadIsAppendedAfterTheLoadedEntries) {
@@ -305,7 +323,9 @@ TEST(PatchWindow, SaveListWritesTheListedEntriesAndLoadingThemBackGivesTheSameTa
   program.Form1().ImageB->UserClick();
   const std::string path = (program.ExeDir().Path() / "PATCH.LUMIVANE").string();
   program.FrontEnd().save_answers.push_back(path);
+  program.NewLog();
   program.Form2().SpeedButton4->UserClick();
+  EXPECT_EQ(program.NewLog(), std::vector<std::string>{"Saved " + path});
   EXPECT_EQ(program.ExeDir().Read("PATCH.LUMIVANE"),
             PatchFileBytes({2,    0,    0,    0,                             // N
                             0x24, 0x01, 0x00, 0x00, 0x0A, 0x0D, 0x00, 0x00,  // the one at address 1 first
@@ -335,7 +355,9 @@ TEST(PatchWindow, ASaveThatFailsIsShownAndLeavesTheOldFileWhole) {
   const auto path = program.ExeDir().Path() / "PATCH.LUMIVANE";
   std::filesystem::permissions(path, std::filesystem::perms::owner_read);  // a read-only file is refused
   program.FrontEnd().save_answers.push_back(path.string());
+  program.NewLog();
   program.Form2().SpeedButton4->UserClick();
+  EXPECT_TRUE(program.NewLog().empty());  // the error box tells it; no "Saved" line
   const auto errors = program.TakeErrors();
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find(path.string()), std::string::npos) << errors[0];
@@ -367,10 +389,14 @@ TEST(PatchWindow, WriteSendsEachListedStartFiftyMillisecondsApartSkippingStartsB
   program.Form2().PaintBox1->UserMouseUp(vcl::TMouseButton::Left, XOf(40), YOf(40));
   program.Endpoint().Discard();  // what the selection's faders sent is the fader tests' business
   program.Form1().Devices.RdmTransactionNumber = 0;
+  program.NewLog();
 
   program.Form2().SpeedButton6->UserClick();
   const auto sent = program.Endpoint().Take();
   ASSERT_EQ(sent.size(), 2u);
+  const std::vector<std::string> log = program.NewLog();
+  EXPECT_NE(std::find(log.begin(), log.end(), "No.3 not written: start address 601 is beyond 512"),
+            log.end());
   // The second of them in full: to 12 34 56 78 9A BC, transaction 1, address 17.
   ASSERT_EQ(sent[1].bytes.size(), 304u);
   EXPECT_EQ(Slice(sent[1].bytes, 0, 24), (Bytes{'A',  'r',  't', '-', 'N', 'e', 't', 0,  // ID

@@ -221,6 +221,30 @@ TEST_F(RdmPanel, WriteSendsTheEditedValuesToTheChosenDeviceAndReadsItBack) {
   EXPECT_EQ(PidOf(sent[3]), 0x0060);
 }
 
+TEST_F(RdmPanel, WriteRefusesAPastedStartAddressOutside1To512AndSendsNothingOfIt) {
+  Discover(1);
+  f.Devices.DeviceInfoPasses = 0;
+  f.ComboBox_UID->SetItemIndex(0);
+  // Each fails the change handler's conversion (an error box) and stays in the edit.
+  for (const std::string pasted : {"abc", "0x20", "12ab", "-5", " 17"}) {
+    SCOPED_TRACE(pasted);
+    f.Edit_address->UserPaste(pasted);
+    EXPECT_EQ(program.TakeErrors().size(), 1u);
+    ASSERT_EQ(f.Edit_address->Text(), pasted);
+    f.SpeedButton9->UserClick();
+    EXPECT_TRUE(program.Endpoint().Take().empty());
+    EXPECT_EQ(program.NewLog(),
+              Lines{"Write not sent: the start address \"" + pasted + "\" is not within 1..512"});
+  }
+  // A number the edit holds goes out as before.
+  f.Edit_address->UserPaste("512");
+  f.SpeedButton9->UserClick();
+  const auto sent = program.Endpoint().Take();
+  ASSERT_EQ(sent.size(), 4u);
+  EXPECT_EQ((Bytes(sent[0].bytes.begin() + 43, sent[0].bytes.begin() + 49)),
+            (Bytes{0x30, 0x00, 0xF0, 0x02, 0x02, 0x00}));
+}
+
 TEST_F(RdmPanel, IdentifyPressedTwiceSendsOnThenOffAndRestoresTheCaption) {
   Discover(2);
   f.ComboBox_UID->SetItemIndex(0);
