@@ -13,6 +13,7 @@
 #include "app/frame_state.h"
 #include "app/program.h"
 #include "app/settings.h"
+#include "app/text_table.h"
 #include "artnet/artnet_protocol.h"
 #include "artnet/node_config.h"
 #include "artnet/node_discovery.h"
@@ -353,6 +354,12 @@ class TForm1 : public vcl::TForm {
   void UpDownMyuniverseClick(vcl::TUDBtnType button);
 
   const SystemServices& Services() const { return services_; }
+  // A text the windows show beyond captions (log line, memo line, combo item, message), in the current
+  // language: Message->Add(Tr("运行场景%1", n)). See app/text_table.h.
+  template <typename... Arguments>
+  std::string Tr(std::string_view text, const Arguments&... arguments) const {
+    return Texts.Tr(text, arguments...);
+  }
   TForm2* Form2 = nullptr;  // the patch window, set once it exists
 
   // ---- shared buffers ----
@@ -364,6 +371,7 @@ class TForm1 : public vcl::TForm {
   // ---- each subsystem's state ----
   FrameState Frame;
   SettingsState Settings;
+  TextTable Texts;  // of the language last applied (the built-in forms before)
   NodeDiscoveryState Nodes;
   NodeConfigState NodeConfig;
   DeviceTableState Devices;

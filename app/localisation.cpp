@@ -81,11 +81,16 @@ void ApplyLanguageFile(vcl::TForm& window, const vcl::TMemIniFile& file, const L
 }
 
 void TForm1::ApplyMainLanguage() {
-  if (!std::filesystem::exists(SettingsPath())) return;
-  Settings.LanguageCode = ReadLanguageCode();
+  const bool has_settings = std::filesystem::exists(SettingsPath());
+  if (has_settings) Settings.LanguageCode = ReadLanguageCode();
+  const std::filesystem::path language_file =
+      Services().executable_dir / LanguageFileName(kMainWindowLanguage, Settings.LanguageCode);
+  // The texts follow the language even where no file's look is applied: a start without settings is in
+  // Chinese, with the built-in captions.
+  Texts = TextTable::FromFile(language_file);
+  if (!has_settings) return;
   {
-    const vcl::TMemIniFile file(Services().executable_dir /
-                                LanguageFileName(kMainWindowLanguage, Settings.LanguageCode));
+    const vcl::TMemIniFile file(language_file);
     // An error ends the pass here, shown as any handler's error; the fader labels are set all the same.
     Application().Guard([&] {
       ApplyLanguageFile(*this, file, kMainWindowLanguage, {SpeedButtonSave, Message});

@@ -136,7 +136,7 @@ void TForm1::PlaybackStep() {
   if (outcome.advanced) {
     ListView1->SetItemIndex(static_cast<int>(Scenes.CurrentScene));
     ListView1->SetFocus();
-    Message->Add("运行场景" + std::to_string(Scenes.CurrentScene + 1));
+    Message->Add(Tr("运行场景%1", Scenes.CurrentScene + 1));
   }
   if (outcome.refresh_faders) RefreshFaders();
 }
@@ -144,7 +144,7 @@ void TForm1::PlaybackStep() {
 void TForm1::SpeedButton22Click() {
   const std::size_t rows = ListView1->Count();
   if (rows == 0) {
-    Message->Add("没配置参数");
+    Message->Add(Tr("没配置参数"));
     return;
   }
   const std::vector<std::uint8_t> bytes =
