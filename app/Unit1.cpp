@@ -125,6 +125,16 @@ void TForm1::FormResize() {
 
 void TForm1::SpeedButton10Click() { Message->Clear(); }
 
+void TForm1::LogOnce(std::string_view cause, const std::string& line) {
+  if (LoggedOnce.First(cause)) Message->Add(line);
+}
+
+void TForm1::ReportReceiveError(const std::exception& error) {
+  const std::string what = error.what();
+  LogOnce("receive error: " + what,
+          "Received packet not handled: " + what + " (said once until the next search)");
+}
+
 bool TForm1::CreateTimer() {
   if (Frame.TimerId != 0) return true;
   // The timer thread only posts the tick; it runs on the user-interface thread, so the tick's work never

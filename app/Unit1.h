@@ -5,12 +5,14 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "app/frame_state.h"
+#include "app/log_once.h"
 #include "app/program.h"
 #include "app/settings.h"
 #include "app/text_table.h"
@@ -188,6 +190,11 @@ class TForm1 : public vcl::TForm {
   void FormDestroy();
   void FormResize();
   void SpeedButton10Click();
+  // Appends line to Message unless cause was logged already in this discovery.
+  void LogOnce(std::string_view cause, const std::string& line);
+  // An error raised while a received datagram was handled: logged once per cause, never shown in a
+  // message box (a flood would raise one box per datagram).
+  void ReportReceiveError(const std::exception& error);
   bool CreateTimer();
   void DestroyTimer();
   void TimerTick();
@@ -370,6 +377,7 @@ class TForm1 : public vcl::TForm {
 
   // ---- each subsystem's state ----
   FrameState Frame;
+  LogOnceState LoggedOnce;
   SettingsState Settings;
   TextTable Texts;  // of the language last applied (the built-in forms before)
   NodeDiscoveryState Nodes;

@@ -1,5 +1,7 @@
 #include "app/program.h"
 
+#include <exception>
+
 #include "app/Unit1.h"
 #include "rdm/Unit2.h"
 
@@ -19,7 +21,15 @@ Program::~Program() {
 }
 
 void Program::DataReceived(std::span<const std::uint8_t> datagram, std::string_view from_ip) {
-  form1_->NMUDP1DataReceived(datagram, from_ip);
+  try {
+    form1_->NMUDP1DataReceived(datagram, from_ip);
+  } catch (const std::exception& error) {
+    try {
+      form1_->ReportReceiveError(error);
+    } catch (const std::exception&) {
+      // No memory left even for the line: the datagram is dropped like one the queue had no room for.
+    }
+  }
 }
 
 }  // namespace lumivane

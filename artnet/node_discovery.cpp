@@ -100,8 +100,10 @@ void TForm1::HandleArtPollReply(const std::string& from_ip) {
   }
 
   if (Nodes.NodeCount >= static_cast<std::int32_t>(kNodeTableSize)) {
-    Message->Add("Node table full (" + std::to_string(kNodeTableSize) + " nodes), not stored: IP:" + ip +
-                 " MAC:" + mac);
+    // Said for the first node turned away; the others until the next search are turned away silently.
+    LogOnce("node table full", "Node table full (" + std::to_string(kNodeTableSize) +
+                                   " nodes), not stored: IP:" + ip + " MAC:" + mac +
+                                   " (further nodes are not stored until the list is cleared)");
     return;
   }
   const int i = Nodes.NodeCount;
@@ -149,6 +151,7 @@ void TForm1::ShowNode(int i) {
 }
 
 void TForm1::SpeedButton1Click() {
+  LoggedOnce.Restart();
   Message->Add("Find nodes...");
   SendArtPoll();
   // Replies that arrive meanwhile wait in the queue until this handler returns.

@@ -2,6 +2,7 @@
 
 #include <QScrollBar>
 #include <QStringList>
+#include <algorithm>
 
 namespace lumivane::gui {
 
@@ -10,25 +11,30 @@ MemoView::MemoView(vcl::TMemo& model, QWidget& parent, ViewContext& context)
   // The model has no door for typing into a memo: what it shows is what the program wrote.
   text_->setReadOnly(true);
   text_->setUndoRedoEnabled(false);
-  text_->setMaximumBlockCount(0);
+  // Each line is one block: the document drops its oldest lines where the model drops them.
+  text_->setMaximumBlockCount(static_cast<int>(vcl::TMemo::kMaxLines));
   text_->setFrameShape(QFrame::NoFrame);
 }
 
 void MemoView::RedrawContent() {
   text_->setVerticalScrollBarPolicy(model_.VerticalScrollBar ? Qt::ScrollBarAlwaysOn
                                                              : Qt::ScrollBarAlwaysOff);
-  if (model_.ClearCount() != shown_clear_count_ || model_.Count() < shown_lines_) {
+  if (model_.ClearCount() != shown_clear_count_ || model_.Added() < shown_added_) {
     text_->clear();
-    shown_lines_ = 0;
+    shown_added_ = 0;
     shown_clear_count_ = model_.ClearCount();
   }
-  if (model_.Count() == shown_lines_) return;
+  if (model_.Added() == shown_added_) return;
+  // Lines added since the last redraw that the model no longer keeps are not shown either.
+  const std::uint64_t first_kept = model_.Added() - model_.Count();
+  const std::uint64_t first_new = std::max(shown_added_, first_kept);
   QStringList added;
-  added.reserve(static_cast<qsizetype>(model_.Count() - shown_lines_));
-  for (std::size_t i = shown_lines_; i < model_.Count(); ++i) added << QString::fromStdString(model_.Line(i));
+  added.reserve(static_cast<qsizetype>(model_.Added() - first_new));
+  for (std::uint64_t n = first_new; n < model_.Added(); ++n)
+    added << QString::fromStdString(model_.Line(static_cast<std::size_t>(n - first_kept)));
   // One append per redraw: a burst of log lines costs one layout pass, not one per line.
   text_->appendPlainText(added.join(QLatin1Char('\n')));
-  shown_lines_ = model_.Count();
+  shown_added_ = model_.Added();
   QScrollBar* bar = text_->verticalScrollBar();
   bar->setValue(bar->maximum());
 }

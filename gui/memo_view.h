@@ -1,5 +1,6 @@
-// Memos, the log above all: it holds every line without limit, so a redraw appends only the lines added
-// since the last one and reloads everything only after a clear.
+// Memos, the log above all: the view keeps the lines the model keeps (its last 100,000), so a redraw
+// appends only the lines added since the last one, lets the oldest go as the model does, and reloads
+// everything only after a clear.
 #pragma once
 
 #include <QPlainTextEdit>
@@ -22,7 +23,7 @@ class MemoView final : public ControlView {
 
   vcl::TMemo& model_;
   QPlainTextEdit* text_;
-  std::size_t shown_lines_ = 0;
+  std::uint64_t shown_added_ = 0;  // the model's Added() when last shown
   std::uint64_t shown_clear_count_ = 0;
 };
 

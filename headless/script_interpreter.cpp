@@ -1,5 +1,6 @@
 #include "headless/script_interpreter.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -136,8 +137,14 @@ void ScriptInterpreter::PrintNewLogLines() {
   }
   // One printed line per log line, whatever a node put into it: a control character would break the
   // line or forge another.
-  for (; log_lines_printed_ < log_->Count(); ++log_lines_printed_)
-    out_ << platform::ControlCharactersReplaced(log_->Line(log_lines_printed_)) << '\n';
+  // Lines the log dropped before they were printed (more than it keeps, added within one message)
+  // are skipped.
+  const std::uint64_t first_kept = log_->Added() - log_->Count();
+  log_lines_printed_ = std::max(log_lines_printed_, first_kept);
+  for (; log_lines_printed_ < log_->Added(); ++log_lines_printed_)
+    out_ << platform::ControlCharactersReplaced(
+                log_->Line(static_cast<std::size_t>(log_lines_printed_ - first_kept)))
+         << '\n';
   out_.flush();
 }
 

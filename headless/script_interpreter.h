@@ -91,7 +91,7 @@ class ScriptInterpreter {
   std::ostream& out_;
   std::ostream& errors_;
   const vcl::TMemo* log_ = nullptr;
-  std::size_t log_lines_printed_ = 0;
+  std::uint64_t log_lines_printed_ = 0;  // counted as the log's Added()
   std::size_t line_number_ = 0;
   std::size_t error_count_ = 0;
   std::uint64_t log_clears_seen_ = 0;

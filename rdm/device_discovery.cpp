@@ -15,6 +15,7 @@ namespace lumivane {
 namespace tod = rdm::tod_data;
 
 void TForm1::DiscoverDevices() {
+  LoggedOnce.Restart();
   Message->Add("Search for device Discover...");
   for (vcl::TEdit* edit : {Edit_Universe1, Edit_Universe2, Edit_Universe3, Edit_Universe4}) {
     SendTodControl(static_cast<std::uint16_t>(UniverseTextValue(edit->Text())));
@@ -67,7 +68,8 @@ void TForm1::HandleTodData(const std::string& from_ip) {
   }
   Message->Add("Receive from IP" + from_ip + " Universe:" + std::to_string(port_address) +
                " OpTodData:" + std::to_string(n));
-  if (table_full) Message->Add("Device table full (" + std::to_string(kUidTableSize) + " devices)");
+  if (table_full)
+    LogOnce("device table full", "Device table full (" + std::to_string(kUidTableSize) + " devices)");
 }
 
 void TForm1::FormatUidItem(int index) {

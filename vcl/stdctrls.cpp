@@ -191,12 +191,15 @@ TMemo::TMemo(TComponent* owner, std::string name) : TWinControl(owner, std::move
 std::string TMemo::Describe() const { return std::to_string(lines_.size()) + " lines"; }
 
 void TMemo::Add(std::string line) {
+  if (lines_.size() == kMaxLines) lines_.pop_front();
   lines_.push_back(std::move(line));
+  ++added_;
   Invalidate();
 }
 
 void TMemo::Clear() {
   lines_.clear();
+  added_ = 0;
   ++clear_count_;
   Invalidate();
 }

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -137,17 +138,26 @@ class TMemo : public TWinControl {
   }
   std::string Describe() const override;
 
+  // A memo keeps its last kMaxLines lines: a line added beyond them drops the oldest. A flood of
+  // received packets logs a line each, and a log without limit would take all memory in minutes.
+  static constexpr std::size_t kMaxLines = 100'000;
+
   void Add(std::string line);
   void Clear();
+  // The lines kept, oldest first.
   std::size_t Count() const { return lines_.size(); }
   const std::string& Line(std::size_t i) const { return lines_[i]; }
-  const std::vector<std::string>& Lines() const { return lines_; }
+  std::vector<std::string> Lines() const { return {lines_.begin(), lines_.end()}; }
+  // Lines added since the last clear, those dropped included: line i of the memo is added line
+  // Added() - Count() + i, so a view can tell which lines it has not shown yet.
+  std::uint64_t Added() const { return added_; }
   std::uint64_t ClearCount() const { return clear_count_; }
   bool ReadOnly = false;
   bool VerticalScrollBar = false;
 
  private:
-  std::vector<std::string> lines_;
+  std::deque<std::string> lines_;
+  std::uint64_t added_ = 0;
   std::uint64_t clear_count_ = 0;
 };
 

@@ -231,6 +231,25 @@ TEST_F(ViewsTest, TheLogAppendsOnlyNewLinesAndReloadsOnlyAfterAClear) {
   EXPECT_EQ(LinesOf(text), QStringList{QStringLiteral("after the clear")});
 }
 
+TEST_F(ViewsTest, TheLogViewKeepsTheLinesTheModelKeepsAndNoMore) {
+  auto& text = screen.As<QPlainTextEdit>(*screen.form.log);
+  constexpr int kKept = 100'000;
+  // Two redraws: the first leaves the view full, the second has it drop its oldest lines as it appends.
+  for (int i = 1; i < kKept; ++i) screen.form.log->Add("line " + std::to_string(i));
+  screen.display.RedrawDirty();
+  for (int i = kKept; i < kKept + 250; ++i) screen.form.log->Add("line " + std::to_string(i));
+  screen.display.RedrawDirty();
+  EXPECT_EQ(text.document()->blockCount(), kKept);
+  EXPECT_EQ(text.document()->firstBlock().text(), QStringLiteral("line 250"));
+  EXPECT_EQ(text.document()->lastBlock().text(), QStringLiteral("line 100249"));
+  // More lines in one go than either keeps: the view shows what the model still has.
+  for (int i = 0; i < kKept + 10; ++i) screen.form.log->Add("burst " + std::to_string(i));
+  screen.display.RedrawDirty();
+  EXPECT_EQ(text.document()->blockCount(), kKept);
+  EXPECT_EQ(text.document()->firstBlock().text(), QStringLiteral("burst 10"));
+  EXPECT_EQ(text.document()->lastBlock().text(), QStringLiteral("burst 100009"));
+}
+
 TEST_F(ViewsTest, ThePaintBoxAsksForADrawingOnceShownAndReplaysIt) {
   QWidget& map = screen.WidgetOf(*screen.form.map);
   // Shown with nothing recorded: the model is asked to draw once.

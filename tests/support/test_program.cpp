@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <sstream>
@@ -120,10 +121,16 @@ std::vector<std::string> TestProgram::Log() const {
 }
 
 std::vector<std::string> TestProgram::NewLog() {
-  const auto& lines = program_->Form1().Message->Lines();
-  if (log_seen_ > lines.size()) log_seen_ = 0;
-  std::vector<std::string> out(lines.begin() + static_cast<std::ptrdiff_t>(log_seen_), lines.end());
-  log_seen_ = lines.size();
+  const vcl::TMemo& memo = *program_->Form1().Message;
+  if (memo.ClearCount() != log_clears_seen_ || log_seen_ > memo.Added()) {
+    log_clears_seen_ = memo.ClearCount();
+    log_seen_ = 0;
+  }
+  const std::uint64_t first_kept = memo.Added() - memo.Count();
+  std::vector<std::string> out;
+  for (std::uint64_t n = std::max(log_seen_, first_kept); n < memo.Added(); ++n)
+    out.push_back(memo.Line(static_cast<std::size_t>(n - first_kept)));
+  log_seen_ = memo.Added();
   return out;
 }
 

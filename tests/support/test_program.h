@@ -110,7 +110,8 @@ class TestProgram {
   std::unique_ptr<Program> program_;
   std::vector<FakeEndpoint::Sent> start_up_sends_;
   std::deque<std::pair<std::vector<std::uint8_t>, std::string>> queued_;
-  std::size_t log_seen_ = 0;
+  std::uint64_t log_seen_ = 0;  // counted as the log's Added()
+  std::uint64_t log_clears_seen_ = 0;
 };
 
 // Replaces the edit's whole text key by key, as a user does after selecting all of it: each key goes

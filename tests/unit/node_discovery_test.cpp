@@ -236,7 +236,7 @@ TEST_F(NodeDiscovery, ClearEmptiesNodesAndDevicesAndNumberingStartsAgain) {
   EXPECT_EQ(f.ComboBox_MAC->Items(), Lines{"No.1-00:1A:2B:3C:4D:02:"});
 }
 
-TEST_F(NodeDiscovery, AFullTableStoresNoFurtherNodeAndSaysSoOncePerReply) {
+TEST_F(NodeDiscovery, AFullTableStoresNoFurtherNodeAndSaysSoOncePerSearch) {
   for (int i = 0; i < 256; ++i) {
     PollReplyFields n;
     n.mac = {0x02, 0x00, 0x00, 0x00, static_cast<std::uint8_t>(i >> 8), static_cast<std::uint8_t>(i)};
@@ -250,13 +250,27 @@ TEST_F(NodeDiscovery, AFullTableStoresNoFurtherNodeAndSaysSoOncePerReply) {
   PollReplyFields extra;
   extra.mac = {0x02, 0x00, 0x00, 0x00, 0x01, 0x00};
   extra.ip = {10, 0, 1, 0};
+  PollReplyFields another = extra;
+  another.mac[5] = 0x01;
+  another.ip = {10, 0, 1, 1};
   Reply(extra, "10.0.1.0");
   Reply(extra, "10.0.1.0");
+  Reply(another, "10.0.1.1");
   const Lines full = {
       "Receive from IP:10.0.1.0 OpPollReply Node oneMAC:02:00:00:00:01:00:",
-      "Node table full (256 nodes), not stored: IP:10.0.1.0 MAC:02:00:00:00:01:00:",
+      "Node table full (256 nodes), not stored: IP:10.0.1.0 MAC:02:00:00:00:01:00: (further nodes are not "
+      "stored until the list is cleared)",
+      "Receive from IP:10.0.1.1 OpPollReply Node oneMAC:02:00:00:00:01:01:",
   };
-  EXPECT_EQ(program.NewLog(), (Lines{full[0], full[1], full[0], full[1]}));
+  // Once for the first node turned away, however many replies and nodes follow.
+  EXPECT_EQ(program.NewLog(), (Lines{full[0], full[1], full[0], full[2]}));
+  // The next search says it once more.
+  f.SpeedButton1->UserClick();
+  EXPECT_EQ(program.Endpoint().Take().size(), 2u);
+  program.NewLog();
+  Reply(extra, "10.0.1.0");
+  Reply(extra, "10.0.1.0");
+  EXPECT_EQ(program.NewLog(), (Lines{full[0], full[1], full[0]}));
   EXPECT_EQ(f.Nodes.NodeCount, 256);
   EXPECT_EQ(f.TreeView1->Count(), 256u);
   EXPECT_EQ(f.ComboBox_MAC->Items().size(), 256u);

@@ -124,7 +124,7 @@ TEST_F(DeviceDiscovery, ANewDeviceInAClearedSlotStartsWithoutTheOldDevicesSettin
   EXPECT_EQ(Items()[0], "1 UID:0x0E0A00000123 Addr:001 Ch:000 Uni:0");
 }
 
-TEST_F(DeviceDiscovery, AFullTableStoresNoMoreAndSaysSoOncePerPacket) {
+TEST_F(DeviceDiscovery, AFullTableStoresNoMoreAndSaysSoOncePerDiscovery) {
   // 512 devices in packets of 200, 200 and 112, then one packet with two more.
   std::uint32_t next = 1;
   for (const std::size_t count : {200u, 200u, 112u, 2u}) {
@@ -142,6 +142,18 @@ TEST_F(DeviceDiscovery, AFullTableStoresNoMoreAndSaysSoOncePerPacket) {
   ASSERT_EQ(log.size(), 5u);
   EXPECT_EQ(log[3], "Receive from IP2.168.1.20 Universe:0 OpTodData:2");
   EXPECT_EQ(log[4], "Device table full (512 devices)");
+
+  // The same table again: said once per discovery, not once per packet.
+  const std::vector<Bytes> two_more{{0x4C, 0x56, 0, 0, 0x02, 0x01}, {0x4C, 0x56, 0, 0, 0x02, 0x02}};
+  const Bytes again = golden::TodData(0, 0, 0x00, two_more, golden::TestSideCrc(two_more));
+  Receive(again);
+  EXPECT_EQ(program.NewLog(), (Lines{"Receive from IP2.168.1.20 Universe:0 OpTodData:2"}));
+  f.SpeedButton2->UserClick();
+  program.Endpoint().Take();
+  program.NewLog();
+  Receive(again);
+  EXPECT_EQ(program.NewLog(),
+            (Lines{"Receive from IP2.168.1.20 Universe:0 OpTodData:2", "Device table full (512 devices)"}));
 }
 
 }  // namespace
