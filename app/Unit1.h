@@ -253,6 +253,7 @@ class TForm1 : public vcl::TForm {
   void ComboBox_FadeChange();
   void ComboBox_HoldChange();
   void RebuildSceneList();
+  void ForgetSceneSelection();
   void PlaybackStep();
   void LoadShowFile();
 

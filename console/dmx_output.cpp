@@ -120,6 +120,7 @@ void TForm1::SpeedButton11Click() {
   faders::ShowAll(Strip(), 0);
   // Only the list goes: the stored scenes and the playback switch stay, and playback idles on an empty list.
   ListView1->ClearItems();
+  ForgetSceneSelection();
 }
 
 }  // namespace lumivane

@@ -34,8 +34,10 @@ inline constexpr std::uint8_t kAdvance = 3;
 struct ScenePlaybackState {
   // Row i of the scene list stands for entry i; removing a row leaves its entry, a later add overwrites it.
   std::array<Scene, kSceneTableSize> SceneTable{};
-  // The row last chosen in the list; empty after a click that found no row, so edits then change nothing.
-  std::optional<std::size_t> SelectedScene = 0;
+  // The row the user last chose in the list, whose fade and hold the edits change. None at start, after a
+  // click that found no row, and after Add, Delete, Clear or loading a show: the edits then only set the
+  // texts the next Add stores, and never rewrite a row the user did not choose.
+  std::optional<std::size_t> SelectedScene;
   std::uint8_t PlaybackRunning = 0;
   std::uint8_t PlaybackPhase = phase::kStart;
   std::size_t CurrentScene = 0;  // the entry the current step fades from; only the advance moves it

@@ -76,11 +76,18 @@ void TForm1::SpeedButton_AddClick() {
   scene.Fade = fade;
   scene.Hold = hold;
   ListView1->AddItem(SceneRow("No." + std::to_string(n), scene));
+  ForgetSceneSelection();
 }
 
 void TForm1::SpeedButton_DeleteClick() {
   // The last row goes, whichever is selected; its entry stays in the table until an add overwrites it.
   if (ListView1->Count() > 0) ListView1->DeleteItem(ListView1->Count() - 1);
+  ForgetSceneSelection();
+}
+
+void TForm1::ForgetSceneSelection() {
+  Scenes.SelectedScene.reset();
+  ListView1->SetItemIndex(-1);
 }
 
 void TForm1::ListView1Click() {
@@ -117,6 +124,9 @@ void TForm1::RebuildSceneList() {
   ListView1->ClearItems();
   for (std::size_t i = 0; i < n; ++i)
     ListView1->AddItem(SceneRow("场景" + std::to_string(i + 1), Scenes.SceneTable[i]));
+  // The row being edited stays chosen through the rebuild its own edit causes, and is shown so.
+  if (Scenes.SelectedScene && *Scenes.SelectedScene < n)
+    ListView1->SetItemIndex(static_cast<int>(*Scenes.SelectedScene));
 }
 
 void TForm1::SpeedButton18Click() {
@@ -171,6 +181,7 @@ void TForm1::LoadShowFile() {
     Scenes.SceneTable[entry] = show.scenes[i];
     ListView1->AddItem(SceneRow("No." + std::to_string(entry + 1), Scenes.SceneTable[entry]));
   }
+  ForgetSceneSelection();
   if (show.records_in_file > show.scenes.size()) Message->Add(kListFullLine);
   Message->Add("Configuration Rows:" + std::to_string(show.scenes.size()));
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -91,7 +92,7 @@ TEST_F(Scenes, AddedRowsAreNumberedAndAnEditRebuildsEveryRowAsSceneN) {
 
   f.ComboBox_Hold->UserPaste("4000");
   EXPECT_EQ(Rows(*f.ListView1), (std::vector<std::string>{"场景1 100 500", "场景2 2000 4000"}));
-  EXPECT_EQ(f.ListView1->ItemIndex(), -1);  // the rebuild drops the selection, the entry stays chosen
+  EXPECT_EQ(f.ListView1->ItemIndex(), 1);  // the row being edited is shown chosen after the rebuild
   f.ComboBox_Fade->UserPaste("10");
   EXPECT_EQ(Rows(*f.ListView1)[1], "场景2 10 4000");
 
@@ -111,6 +112,78 @@ TEST_F(Scenes, AClickOnNoRowLeavesNoSelectionSoEditsChangeNothing) {
   f.ComboBox_Fade->UserPaste("900");
   EXPECT_EQ(Rows(*f.ListView1), std::vector<std::string>{"No.1 100 100"});
   EXPECT_TRUE(program.NewLog().empty());
+}
+
+// With no row chosen by the user, typing a time for the next scene must not rewrite one already stored.
+TEST(SceneSelection, EditsChangeOnlyTheRowTheUserChoseAndNoneAfterAddDeleteClearOrLoading) {
+  struct Case {
+    const char* name;
+    std::string show_file;                   // loaded at start when not empty
+    std::function<void(TForm1&)> before;     // what the user did before typing
+    std::vector<std::string> rows_expected;  // the list after the typing
+  };
+  const auto add = [](TForm1& f) { f.SpeedButton_Add->UserClick(); };
+  const std::vector<Case> cases = {
+      {"nothing chosen since start",
+       "",
+       [&](TForm1& f) { add(f), add(f); },
+       {"No.1 1000 1000", "No.2 1000 1000"}},
+      {"a show loaded at start", Record(1, 100, 200, 5), [](TForm1&) {}, {"No.1 100 200"}},
+      {"a row chosen, then Add",
+       "",
+       [&](TForm1& f) {
+         add(f);
+         f.ListView1->UserClickRow(0);
+         add(f);
+       },
+       {"No.1 1000 1000", "No.2 1000 1000"}},
+      {"a row chosen, then Delete",
+       "",
+       [&](TForm1& f) {
+         add(f), add(f);
+         f.ListView1->UserClickRow(0);
+         f.SpeedButton_Delete->UserClick();
+       },
+       {"No.1 1000 1000"}},
+      {"a row chosen, then Clear",
+       "",
+       [&](TForm1& f) {
+         add(f);
+         f.ListView1->UserClickRow(0);
+         f.SpeedButton11->UserClick();
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgramOptions options;
+    if (!c.show_file.empty()) options.work_files.emplace_back("korvelan.show", c.show_file);
+    TestProgram program(std::move(options));
+    TForm1& f = program.Form1();
+    f.PageControl1->UserShowPage(f.TabSheet3);
+    c.before(f);
+    EXPECT_FALSE(f.Scenes.SelectedScene.has_value());
+    EXPECT_EQ(f.ListView1->ItemIndex(), -1);  // no row shows chosen either
+    f.ComboBox_Fade->UserPaste("777");
+    f.ComboBox_Hold->UserPaste("888");
+    EXPECT_EQ(Rows(*f.ListView1), c.rows_expected);
+    add(f);  // the typed times are what the next Add stores
+    EXPECT_EQ(Rows(*f.ListView1).back(), "No." + std::to_string(c.rows_expected.size() + 1) + " 777 888");
+    program.Endpoint().Discard();
+  }
+}
+
+TEST_F(Scenes, TheChosenRowTakesEveryEditThroughTheRebuildsAndStaysShownChosen) {
+  for (int i = 0; i < 3; ++i) f.SpeedButton_Add->UserClick();
+  f.ListView1->UserClickRow(1);
+  for (const char* fade : {"5", "50", "500"}) {
+    f.ComboBox_Fade->UserPaste(fade);
+    EXPECT_EQ(f.ListView1->ItemIndex(), 1);
+  }
+  f.ComboBox_Hold->UserPaste("6");
+  EXPECT_EQ(Rows(*f.ListView1),
+            (std::vector<std::string>{"场景1 1000 1000", "场景2 500 6", "场景3 1000 1000"}));
+  program.Endpoint().Discard();
 }
 
 TEST_F(Scenes, DeleteRemovesTheLastRowAndTheNextAddOverwritesItsEntry) {
