@@ -34,6 +34,7 @@ void TForm1::WireHandlers() {
   ComboBox_IP->OnChange = [this] { ComboBox_IPChange(); };
   GroupBox1->OnClick = [this] { GroupBox1Click(); };
   Label_korvelan->OnClick = [this] { Label_korvelanClick(); };
+  PageControl1->OnChange = [this] { PageControl1Change(); };
   WireDmxHandlers();
   WireSceneHandlers();
   WireMonitorHandlers();
@@ -150,6 +151,12 @@ bool TForm1::CreateTimer() {
 void TForm1::DestroyTimer() {
   if (Frame.TimerId != 0) services_.timers.Stop(Frame.TimerId);
   Frame.TimerId = 0;
+}
+
+void TForm1::PageControl1Change() {
+  // Levels received on the "VIEW" page stand in the buffer, and the tick sends them from now on: the
+  // faders show them first, so what they show is what goes out. Their handlers only write the same levels.
+  if (PageControl1->ActivePage() == TabSheet3) RefreshFaders();
 }
 
 void TForm1::TimerTick() {

@@ -198,6 +198,7 @@ class TForm1 : public vcl::TForm {
   bool CreateTimer();
   void DestroyTimer();
   void TimerTick();
+  void PageControl1Change();
   void CenterOnScreen(vcl::TForm& window);
 
   // ---- settings ----

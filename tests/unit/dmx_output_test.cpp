@@ -222,6 +222,26 @@ TEST_F(DmxPage, MovingTheChannelWindowShowsTheLevelsAlreadyStoredAndSendsNothing
   EXPECT_TRUE(BytesMatch(ArtDmx(kFirstSequence, 0x00, 0x00, LevelsWith({{5, 100}})), sent[0].bytes));
 }
 
+TEST_F(DmxPage, LevelsReceivedOnTheViewPageAreShownByTheFadersBeforeTheTickSendsThem) {
+  f.ScrollBarDMX->UserScroll(3);    // faders on channels 4..15
+  f.ScrollBar[0]->UserScroll(205);  // channel 4: level 50
+  f.PageControl1->UserShowPage(f.TabSheet4);
+  program.Receive(ArtDmx(1, 0x00, 0x00, LevelsWith({{3, 200}, {14, 7}, {15, 9}})), "192.168.1.20");
+  f.PageControl1->UserShowPage(f.TabSheet3);
+  EXPECT_EQ(f.ScrollBar[0]->Position(), 55);
+  EXPECT_EQ(f.Label_D[0]->Caption(), "200");
+  EXPECT_EQ(f.ScrollBar[11]->Position(), 248);
+  EXPECT_EQ(f.Label_D[11]->Caption(), "7");
+  EXPECT_EQ(f.Label_C[0]->Caption(), "4");
+  // Display only: nothing is sent before the tick, and the patch window's faders stay where they were.
+  EXPECT_EQ(program.Endpoint().Count(), 0u);
+  EXPECT_EQ(program.Form2().ScrollBar[0]->Position(), 255);
+  const auto sent = TickAndTake();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_TRUE(BytesMatch(ArtDmx(kFirstSequence, 0x00, 0x00, LevelsWith({{3, 200}, {14, 7}, {15, 9}})),
+                         sent[0].bytes));
+}
+
 TEST_F(DmxPage, ClearZeroesEveryLevelAndEmptiesTheSceneListButLeavesPlaybackOn) {
   f.ScrollBar[0]->UserScroll(0);
   f.ScrollBarDMX->UserScroll(300);
