@@ -306,7 +306,8 @@ class TForm1 : public vcl::TForm {
   void ClearUidTable();
 
   // ---- RDM requests and responses (each sender addresses the entry at Devices.RdmTargetIndex) ----
-  void BuildRdmHeader();
+  // Packs the request to the entry at RdmTargetIndex into TxPacket (304 bytes) and logs its "->No." line.
+  void BuildRdmHeader(rdm::CommandClass command_class, rdm::Pid pid, std::span<const std::uint8_t> data);
   void SendRdmPacket();
   void GetDeviceInfo();
   void GetDeviceLabel();

@@ -12,14 +12,6 @@ namespace lumivane {
 
 using artnet::OpCode;
 
-artnet::PacketId ClassifyPacketId(std::span<const std::uint8_t> buffer) {
-  if (buffer.size() < artnet::kArtNetId.size()) return artnet::PacketId::Other;
-  const auto head = buffer.first<8>();
-  if (std::equal(head.begin(), head.end(), artnet::kArtNetId.begin())) return artnet::PacketId::ArtNet;
-  if (std::equal(head.begin(), head.end(), artnet::kMadrixId.begin())) return artnet::PacketId::Madrix;
-  return artnet::PacketId::Other;
-}
-
 namespace {
 
 using Handler = void (*)(TForm1&, const std::string& from_ip);
@@ -49,10 +41,7 @@ const std::array kRoutes{
 }  // namespace
 
 void TForm1::BeginTxPacket(OpCode opcode, std::size_t n) {
-  std::fill_n(TxPacket.begin(), n, std::uint8_t{0});
-  std::copy(artnet::kArtNetId.begin(), artnet::kArtNetId.end(), TxPacket.begin() + artnet::kIdOffset);
-  bytes::PutLe16(TxPacket, artnet::kOpCodeOffset, static_cast<std::uint16_t>(opcode));
-  TxPacket[artnet::kProtVerLoOffset] = artnet::kProtVerLo;
+  PackArtNetHeader(opcode, std::span<std::uint8_t>(TxPacket).first(n));
 }
 
 void TForm1::SendTxPacket(const std::string& destination, std::size_t n) {

@@ -7,7 +7,7 @@
 
 #include "app/Unit1.h"
 #include "artnet/bytes.h"
-#include "artnet/port_address.h"
+#include "rdm/art_rdm.h"
 #include "rdm/rdm_message.h"
 #include "rdm/rdm_protocol.h"
 
@@ -27,12 +27,6 @@ std::string PidText(std::uint16_t pid) {
   std::array<char, 8> text{};
   std::snprintf(text.data(), text.size(), "%04X", pid);
   return text.data();
-}
-
-std::uint64_t UidAt(std::span<const std::uint8_t> bytes, std::size_t at) {
-  std::uint64_t uid = 0;
-  for (std::size_t k = 0; k < art_rdm::kUidBytes; ++k) uid = uid << 8 | bytes::Get8(bytes, at + k);
-  return uid;
 }
 
 // What a response says, read once and bounded by the datagram.
@@ -103,25 +97,17 @@ const std::array kGetResponseRoutes{
 
 }  // namespace
 
-void TForm1::BuildRdmHeader() {
-  BeginTxPacket(artnet::OpCode::Rdm, art_rdm::kBytes);
+void TForm1::BuildRdmHeader(CommandClass command_class, Pid pid, std::span<const std::uint8_t> data) {
   Devices.RdmTargetIndex = static_cast<std::int32_t>(ClampedIndex(Devices.RdmTargetIndex));
   const UidEntry& e = Devices.UidTable[static_cast<std::size_t>(Devices.RdmTargetIndex)];
-  TxPacket[art_rdm::kRdmVer] = art_rdm::kRdmVersion1;
-  const PortAddressBytes port_address = SplitPortAddress(e.PortAddress);
-  TxPacket[art_rdm::kNet] = port_address.net;
-  TxPacket[art_rdm::kCommand] = art_rdm::kArProcess;
-  TxPacket[art_rdm::kAddress] = port_address.sub_uni;
-  TxPacket[art_rdm::kSubStartCode] = rdm::kSubStartCode;
-  for (std::size_t k = 0; k < art_rdm::kUidBytes; ++k) {
-    TxPacket[art_rdm::kDestinationUid + k] =
-        static_cast<std::uint8_t>(e.Uid >> (8 * (art_rdm::kUidBytes - 1 - k)));
-  }
-  std::copy(rdm::kControllerUid.begin(), rdm::kControllerUid.end(), TxPacket.begin() + art_rdm::kSourceUid);
-  TxPacket[art_rdm::kTransactionNumber] = Devices.RdmTransactionNumber++;
-  TxPacket[art_rdm::kPortId] = art_rdm::kRequestPortId;
-  TxPacket[art_rdm::kMessageCount] = 0;
-  bytes::PutBe16(TxPacket, art_rdm::kSubDevice, 0);
+  rdm::ArtRdmRequest request;
+  request.destination_uid = e.Uid;
+  request.command_class = command_class;
+  request.pid = static_cast<std::uint16_t>(pid);
+  request.data = data;  // at most 32 bytes: the senders cut what they send
+  request.transaction = Devices.RdmTransactionNumber++;
+  request.port_address = e.PortAddress;
+  rdm::PackArtRdm(request, rdm::ArtRdmLength::Padded, TxPacket);
   Message->Add("->No." + std::to_string(Devices.RdmTargetIndex + 1) + ":0x" + rdm::UidHex(e.Uid) +
                " Uni:" + std::to_string(e.PortAddress));
 }
@@ -134,17 +120,7 @@ void TForm1::SendRdmPacket() {
 
 void TForm1::SendRdmRequest(CommandClass command_class, Pid pid, std::span<const std::uint8_t> data,
                             const std::string& log_line) {
-  BuildRdmHeader();
-  const std::size_t pdl = data.size();  // at most 32: the senders cut what they send
-  TxPacket[art_rdm::kMessageLength] = static_cast<std::uint8_t>(art_rdm::kMessageBytesBeforeData + pdl);
-  TxPacket[art_rdm::kCommandClass] = static_cast<std::uint8_t>(command_class);
-  bytes::PutBe16(TxPacket, art_rdm::kParameterId, static_cast<std::uint16_t>(pid));
-  TxPacket[art_rdm::kPdl] = static_cast<std::uint8_t>(pdl);
-  std::copy(data.begin(), data.end(), TxPacket.begin() + art_rdm::kParameterData);
-  const std::size_t checksum_at = art_rdm::kParameterData + pdl;
-  const auto message = std::span<const std::uint8_t>(TxPacket).subspan(art_rdm::kSubStartCode,
-                                                                       checksum_at - art_rdm::kSubStartCode);
-  bytes::PutBe16(TxPacket, checksum_at, rdm::RdmChecksum(message));
+  BuildRdmHeader(command_class, pid, data);
   SendRdmPacket();
   Message->Add(log_line);
 }
@@ -222,8 +198,9 @@ int TForm1::PanelDeviceIndex() const {
 void TForm1::HandleRdmReply(const std::string& from_ip) {
   const std::span<const std::uint8_t> rx = std::span<const std::uint8_t>(RxPacket).first(RxPacketLength());
   if (bytes::GetLe16(rx, artnet::kOpCodeOffset) != static_cast<std::uint16_t>(artnet::OpCode::Rdm)) return;
-  const auto command_class = static_cast<CommandClass>(bytes::Get8(rx, art_rdm::kCommandClass));
-  const std::uint16_t pid = bytes::GetBe16(rx, art_rdm::kParameterId);
+  const rdm::ArtRdmReply parsed = rdm::ParseArtRdm(rx);
+  const auto command_class = static_cast<CommandClass>(parsed.command_class);
+  const std::uint16_t pid = parsed.pid;
   if (command_class == CommandClass::SetResponse) {
     Message->Add("Receive from IP" + from_ip + " RDM_SET_COMMAND_RESPONSE PID:0x" + PidText(pid));
     return;
@@ -231,13 +208,11 @@ void TForm1::HandleRdmReply(const std::string& from_ip) {
   if (command_class != CommandClass::GetResponse) return;
 
   RdmReply reply;
-  reply.source = UidAt(rx, art_rdm::kSourceUid);
-  const std::size_t pdl = bytes::Get8(rx, art_rdm::kPdl);
+  reply.source = parsed.source_uid;
   // NACK and ACK_TIMER carry a reason or a delay where the data would be: they only get their log line.
   reply.acknowledged =
-      bytes::Get8(rx, art_rdm::kResponseType) == static_cast<std::uint8_t>(rdm::ResponseType::Ack) &&
-      rx.size() >= art_rdm::kParameterData + pdl;
-  if (reply.acknowledged) reply.data = rx.subspan(art_rdm::kParameterData, pdl);
+      parsed.response_type == static_cast<std::uint8_t>(rdm::ResponseType::Ack) && parsed.data_held;
+  if (reply.acknowledged) reply.data = parsed.data;
   const auto route =
       std::find_if(kGetResponseRoutes.begin(), kGetResponseRoutes.end(),
                    [pid](const GetResponseRoute& r) { return static_cast<std::uint16_t>(r.pid) == pid; });
