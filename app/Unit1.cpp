@@ -160,6 +160,7 @@ void TForm1::PageControl1Change() {
 }
 
 void TForm1::TimerTick() {
+  ReportUnansweredRead();
   const vcl::TTabSheet* page = PageControl1->ActivePage();
   if (page == TabSheet6 && NetIap.NetIapState != net_iap::kIdle) {
     const std::uint32_t limit =

@@ -335,6 +335,12 @@ class TForm1 : public vcl::TForm {
   void UpDown3Click(vcl::TUDBtnType button);
   // The RDM page's share of a tick: one step of a DEVICE_INFO pass or of an identify sweep.
   void RunRdmTick();
+  // Sets a field of the RDM page from the program, not as the user's entry.
+  void SetPanelText(vcl::TEdit& edit, const std::string& text);
+  // An answer to a GET from `source` reached the program, whatever it said.
+  void NotePanelAnswer(rdm::Pid pid, std::uint64_t source);
+  // Logs, once, that the device Read asked gave no DEVICE_INFO in time; run by every tick.
+  void ReportUnansweredRead();
 
   // How many bytes of RxPacket the datagram being handled filled.
   std::size_t RxPacketLength() const { return rx_bytes_held_; }

@@ -1,6 +1,7 @@
 // The RDM page: choosing a device, Read, Write and Identify on it, the start-address entry, and the
 // tick's DEVICE_INFO passes and identify sweeps.
 #include <algorithm>
+#include <chrono>
 #include <string>
 
 #include "app/Unit1.h"
@@ -16,6 +17,8 @@ namespace lumivane {
 namespace {
 
 constexpr double kBetweenRequestsMs = 50.0;
+// How long after Read's last request a device that has not answered DEVICE_INFO is called silent.
+constexpr auto kReadAnswerTimeout = std::chrono::milliseconds(500);
 constexpr const char* kIdentifyOffCaption = "识别Identify";
 constexpr const char* kIdentifyOnCaption = "取消识别";
 
@@ -31,6 +34,36 @@ void TForm1::WireRdmHandlers() {
   Edit_address->OnKeyPress = [this](char32_t& key) { Edit_addressKeyPress(key); };
   Edit_address->OnClick = [this] { Edit_addressClick(); };
   UpDown3->OnClick = [this](vcl::TUDBtnType button) { UpDown3Click(button); };
+  // Only the user's own choices and entries: the program's fill runs with Devices.Panel.Filling set.
+  ComboBox_personality->OnChange = [this] { Devices.Panel.PersonalityChosen = true; };
+  Edit_DeviceName->OnChange = [this] {
+    if (!Devices.Panel.Filling) Devices.Panel.LabelEntered = true;
+  };
+}
+
+void TForm1::SetPanelText(vcl::TEdit& edit, const std::string& text) {
+  // The change handlers return at once while Filling is set, so nothing can leave it set.
+  Devices.Panel.Filling = true;
+  edit.SetText(text);
+  Devices.Panel.Filling = false;
+}
+
+void TForm1::NotePanelAnswer(rdm::Pid pid, std::uint64_t source) {
+  PanelFieldsState& panel = Devices.Panel;
+  if (source != panel.ReadUid) return;
+  if (pid == rdm::Pid::DeviceInfo) {
+    panel.InfoAnswered = true;
+    panel.NoAnswerDue.reset();
+  }
+  // A device that refuses DEVICE_LABEL has answered too: it has no label to show.
+  if (pid == rdm::Pid::DeviceLabel) panel.AwaitingLabel = false;
+}
+
+void TForm1::ReportUnansweredRead() {
+  PanelFieldsState& panel = Devices.Panel;
+  if (!panel.NoAnswerDue || services_.clock.Now() < *panel.NoAnswerDue) return;
+  panel.NoAnswerDue.reset();
+  Message->Add(rdm_texts::NoAnswerFrom(rdm::UidHex(panel.ReadUid)));
 }
 
 void TForm1::AddressPanelDevice() {
@@ -46,6 +79,15 @@ void TForm1::ComboBox_UIDChange() {
 
 void TForm1::SpeedButton8Click() {
   AddressPanelDevice();
+  // The fields wait for this device's answers: a silent device must not keep showing the previous one's.
+  PanelFieldsState& panel = Devices.Panel;
+  panel = {};
+  panel.ReadUid = Devices.UidTable[static_cast<std::size_t>(PanelDeviceIndex())].Uid;
+  for (vcl::TEdit* field :
+       {Edit_DeviceName, Edit_Model, Edit_Manu, Edit_Category, Edit_footprint, Edit_address})
+    SetPanelText(*field, "");
+  panel.AwaitingInfo = true;
+  panel.AwaitingLabel = true;
   GetDeviceInfo();
   WaitMs(kBetweenRequestsMs);
   GetDeviceLabel();
@@ -53,6 +95,7 @@ void TForm1::SpeedButton8Click() {
   GetManufacturerLabel();
   WaitMs(kBetweenRequestsMs);
   GetModelDescription();
+  std::chrono::nanoseconds last_request = services_.clock.Now();
   WaitMs(kBetweenRequestsMs);
   // The DEVICE_INFO answered by now tells how many personalities this device has.
   if (services_.handle_received_datagrams) services_.handle_received_datagrams();
@@ -60,23 +103,38 @@ void TForm1::SpeedButton8Click() {
   Devices.PersonalityItemNumbers.clear();
   for (int n = 1; n <= Devices.PersonalityCount; ++n) {
     GetPersonalityDescription(static_cast<std::uint8_t>(n));
+    last_request = services_.clock.Now();
     WaitMs(kBetweenRequestsMs);
   }
+  if (!panel.InfoAnswered) panel.NoAnswerDue = last_request + kReadAnswerTimeout;
 }
 
 void TForm1::SpeedButton9Click() {
   AddressPanelDevice();
+  const PanelFieldsState& panel = Devices.Panel;
+  // Fields that Read blanked and nothing filled since would set the device to nothing.
+  if ((panel.AwaitingInfo && !panel.AddressEntered) || (panel.AwaitingLabel && !panel.LabelEntered)) {
+    Message->Add(rdm_texts::WriteWithoutAnswer(rdm::UidHex(panel.ReadUid)));
+    return;
+  }
+  // A device without a footprint refuses both: they go only when the user asks for them.
+  const bool send_address = !panel.NoFootprint || panel.AddressEntered;
+  const bool send_personality = (!panel.NoFootprint && !panel.AwaitingInfo) || panel.PersonalityChosen;
   // Refused before anything goes out: a start address the device cannot take is never sent, and the
   // other values of this Write wait with it.
   const std::optional<int> address = rdm::StartAddressEntry(Edit_address->Text());
-  if (!address) {
+  if (send_address && !address) {
     Message->Add(rdm_texts::WriteAddressRefused(platform::ControlCharactersReplaced(Edit_address->Text())));
     return;
   }
-  SetStartAddress(*address);
-  WaitMs(kBetweenRequestsMs);
-  SetPersonality();
-  WaitMs(kBetweenRequestsMs);
+  if (send_address) {
+    SetStartAddress(*address);
+    WaitMs(kBetweenRequestsMs);
+  }
+  if (send_personality) {
+    SetPersonality();
+    WaitMs(kBetweenRequestsMs);
+  }
   SetDeviceLabel();
   WaitMs(kBetweenRequestsMs);
   GetDeviceInfo();
@@ -94,6 +152,11 @@ void TForm1::BitBtn_IdentifyClick() {
 }
 
 void TForm1::Edit_addressChange() {
+  const std::string& text = Edit_address->Text();
+  if (!Devices.Panel.Filling) Devices.Panel.AddressEntered = true;
+  if (text == rdm::kNoStartAddressText) return;
+  // Read empties the field until the device's answer fills it.
+  if (Devices.Panel.Filling && text.empty()) return;
   const std::int32_t v = UniverseTextValue(Edit_address->Text());
   if (v < rdm::kLowestStartAddress) {
     Edit_address->SetText(std::to_string(rdm::kLowestStartAddress));
@@ -109,7 +172,9 @@ void TForm1::Edit_addressKeyPress(char32_t& key) {
 void TForm1::Edit_addressClick() { Edit_address->SelectAll(); }
 
 void TForm1::UpDown3Click(vcl::TUDBtnType button) {
-  const std::int64_t v = UniverseTextValue(Edit_address->Text());
+  // From "-" (a device without a footprint) the arrows start at the first address.
+  const std::string& text = Edit_address->Text();
+  const std::int64_t v = text == rdm::kNoStartAddressText ? 0 : UniverseTextValue(text);
   const std::int64_t stepped = button == vcl::TUDBtnType::btNext ? v + 1 : v - 1;
   const int bounded = static_cast<int>(
       std::clamp<std::int64_t>(stepped, rdm::kLowestStartAddress, rdm::kHighestStartAddress));

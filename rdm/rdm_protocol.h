@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 namespace lumivane::rdm {
 
@@ -118,5 +119,9 @@ inline constexpr std::size_t kBytesRead = 3;
 inline constexpr std::size_t kMaxLabelBytes = 32;
 inline constexpr int kLowestStartAddress = 1;
 inline constexpr int kHighestStartAddress = 512;
+// E1.20: a device without a DMX footprint reports this start address (and a footprint of 0).
+inline constexpr std::uint16_t kNoFootprintStartAddress = 0xFFFF;
+// What the RDM page's address edit shows for such a device.
+inline constexpr std::string_view kNoStartAddressText = "-";
 
 }  // namespace lumivane::rdm

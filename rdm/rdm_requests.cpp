@@ -40,7 +40,11 @@ using ReplyAction = void (*)(TForm1&, const RdmReply&);
 
 void ShowManufacturer(TForm1& f, const RdmReply& r) { f.Edit_Manu->SetText(rdm::ReplyText(r.data)); }
 void ShowModel(TForm1& f, const RdmReply& r) { f.Edit_Model->SetText(rdm::ReplyText(r.data)); }
-void ShowLabel(TForm1& f, const RdmReply& r) { f.Edit_DeviceName->SetText(rdm::ReplyText(r.data)); }
+void ShowLabel(TForm1& f, const RdmReply& r) {
+  f.SetPanelText(*f.Edit_DeviceName, rdm::ReplyText(r.data));
+  f.Devices.Panel.AwaitingLabel = false;
+  f.Devices.Panel.LabelEntered = false;
+}
 
 void AddPersonality(TForm1& f, const RdmReply& r) {
   namespace layout = rdm::personality_description;
@@ -64,7 +68,14 @@ void ShowDeviceInfo(TForm1& f, const RdmReply& r) {
   f.Devices.PersonalityCount = r.data[layout::kPersonalityCount];
   const std::uint16_t address = bytes::GetBe16(r.data, layout::kStartAddress);
   const std::uint16_t start_slot = address != 0 ? static_cast<std::uint16_t>(address - 1) : 0;
-  f.Edit_address->SetText(std::to_string(start_slot + 1));
+  PanelFieldsState& panel = f.Devices.Panel;
+  // A device without a DMX footprint has no start address to show or to send back.
+  panel.NoFootprint = footprint == 0 && address == rdm::kNoFootprintStartAddress;
+  f.SetPanelText(*f.Edit_address,
+                 panel.NoFootprint ? std::string(rdm::kNoStartAddressText) : std::to_string(start_slot + 1));
+  panel.AwaitingInfo = false;
+  panel.AddressEntered = false;
+  panel.PersonalityChosen = false;
 }
 
 // The table learns from every device's DEVICE_INFO; the panel only from its own device's.
@@ -216,6 +227,7 @@ void TForm1::HandleRdmReply(const std::string& from_ip) {
   const auto route =
       std::find_if(kGetResponseRoutes.begin(), kGetResponseRoutes.end(),
                    [pid](const GetResponseRoute& r) { return static_cast<std::uint16_t>(r.pid) == pid; });
+  NotePanelAnswer(static_cast<Pid>(pid), reply.source);
   if (reply.acknowledged && route != kGetResponseRoutes.end()) {
     if (route->on_table != nullptr) route->on_table(*this, reply);
     const UidEntry& shown = Devices.UidTable[static_cast<std::size_t>(PanelDeviceIndex())];

@@ -90,17 +90,33 @@ assert_line "$e2e_work/identify.sim" "node 2: fixture 4C56:00020001 identify off
 assert_line "$e2e_work/identify.sim" "node 2: fixture 4C56:00020001 identify on -> off" "Identify"
 ok "识别Identify switches fixture 6 on, then off"
 
-# ---- the misbehaving fixtures: reading them leaves the page as it was
+# ---- the misbehaving fixtures: Read blanks the page, which keeps nothing of fixture 6; the silent
+# one is named once its time is up, and a Write to it sends nothing
 for uid in 4C5600020002 4C5600020003 4C5600020004; do
   tool_do "dump ComboBox_UID"
+  start=$(($(tool_lines) + 1))
   tool_do "select ComboBox_UID $(item_of $uid)" "wait 600"
-  tool_dump Edit_DeviceName "Stage left" "Read of $uid"
-  tool_dump Edit_footprint 16 "Read of $uid"
+  tool_dump Edit_DeviceName "" "Read of $uid"
+  tool_dump Edit_footprint "" "Read of $uid"
+  tool_dump Edit_address "" "Read of $uid"
+  log=$(tool_log_from "$start")
+  if [[ $uid == 4C5600020002 ]]; then
+    grep -qxF "No answer from UID:0x$uid" <<<"$log" || fail "no line for the silent fixture:"$'\n'"$log"
+  elif grep -qF "No answer from" <<<"$log"; then
+    fail "$uid answered, yet:"$'\n'"$log"
+  fi
 done
+sim_from=$(($(sim_lines sim) + 1))
+tool_do "select ComboBox_UID $(item_of 4C5600020002)" "wait 600"
+start=$(($(tool_lines) + 1))
+tool_do "click SpeedButton9" "wait 200"
+grep -qxF "Write not sent: UID:0x4C5600020002 has not answered Read; read it again or enter its start address and label" \
+  <<<"$(tool_log_from "$start")" || fail "Write to the silent fixture:"$'\n'"$(tool_log_from "$start")"
+grep -q "SET" <<<"$(sim_lines_from sim "$sim_from")" && fail "Write to the silent fixture sent a SET"
 dump_item_texts "$(dump_of ComboBox_UID)" | grep -qE "UID:0x4C5600020003 Addr:001 Ch:000 Uni:0$" ||
   fail "the NACKing fixture's entry changed"
 assert_no_errors "RDM scenario"
-ok "silent, NACK and ACK_TIMER fixtures leave the table and the page alone"
+ok "silent, NACK and ACK_TIMER fixtures leave the table alone; Read blanks the page and names the silent one"
 
 tool_quit
 sim_stop sim

@@ -2,7 +2,9 @@
 // chosen in the list, and the start-address entry.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -243,6 +245,164 @@ TEST_F(RdmPanel, WriteRefusesAPastedStartAddressOutside1To512AndSendsNothingOfIt
   ASSERT_EQ(sent.size(), 4u);
   EXPECT_EQ((Bytes(sent[0].bytes.begin() + 43, sent[0].bytes.begin() + 49)),
             (Bytes{0x30, 0x00, 0xF0, 0x02, 0x02, 0x00}));
+}
+
+// DEVICE_INFO of a device without a DMX footprint: footprint 0, personality 0 of 0, start 0xFFFF.
+const Bytes kNoFootprintInfo = {0x01, 0x00, 0x00, 0x05, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00,
+                                0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00};
+
+TEST_F(RdmPanel, ReadOnASilentDeviceBlanksTheFieldsAndSaysSo500MsAfterItsLastRequest) {
+  Discover(2);
+  f.Devices.DeviceInfoPasses = 0;
+  // Device 1 answers its Read: the panel shows its values.
+  program.ReceiveLater(Response(0x23, 0x0060, DeviceInfo(1, 25)), "2.168.1.20");
+  program.ReceiveLater(Response(0x23, 0x0082, {'S', 'p', 'o', 't'}), "2.168.1.20");
+  f.ComboBox_UID->UserSelect(0);
+  program.DeliverQueued();
+  ASSERT_EQ(f.Edit_address->Text(), "25");
+  ASSERT_EQ(f.Edit_DeviceName->Text(), "Spot");
+  program.Endpoint().Take();
+  program.NewLog();
+
+  f.ComboBox_UID->UserSelect(1);  // device 2 never answers
+  const auto sent = program.Endpoint().Take();
+  ASSERT_EQ(sent.size(), 5u);
+  for (vcl::TEdit* field :
+       {f.Edit_DeviceName, f.Edit_Model, f.Edit_Manu, f.Edit_Category, f.Edit_footprint, f.Edit_address}) {
+    EXPECT_EQ(field->Text(), "") << field->Name();
+  }
+  // The last request left 50 ms before the Read returned.
+  program.Clock().Advance(std::chrono::milliseconds(449));
+  program.Tick();
+  program.Clock().Advance(std::chrono::milliseconds(1));
+  program.Tick();
+  program.Tick();
+  const Lines log = program.NewLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "No answer from UID:0x0D0A00000124"), 1);
+  EXPECT_EQ(log.back(), "No answer from UID:0x0D0A00000124");
+}
+
+TEST_F(RdmPanel, AnAnswerFromTheDeviceReadAskedKeepsTheNoAnswerLineAway) {
+  Discover(2);
+  f.Devices.DeviceInfoPasses = 0;
+  f.ComboBox_UID->UserSelect(1);
+  program.Endpoint().Take();
+  program.Receive(Response(0x23, 0x0060, DeviceInfo(1, 25)), "2.168.1.20");  // another device's
+  program.Receive(Response(0x24, 0x0060, DeviceInfo(1, 30)), "2.168.1.20");
+  program.Clock().Advance(std::chrono::seconds(1));
+  program.Tick();
+  const Lines log = program.NewLog();
+  EXPECT_EQ(std::count(log.begin(), log.end(), "No answer from UID:0x0D0A00000124"), 0);
+  EXPECT_EQ(f.Edit_address->Text(), "30");
+}
+
+// Write sends only what an answer or the user put into the fields.
+TEST(RdmPanelWrite, SendsOnlyWhatAnAnswerOrTheUserFilled) {
+  enum class Answer { Full, Silent, NoFootprint };
+  struct Case {
+    const char* what;
+    Answer answer;
+    std::function<void(TForm1&)> user;  // what the user does before Write
+    std::vector<std::uint16_t> pids;    // what Write sends
+    std::string line;                   // the last log line, when Write refuses
+  };
+  using lumivane::testing::TypeOver;
+  const Case cases[] = {
+      {"answered", Answer::Full, [](TForm1&) {}, {0x00F0, 0x00E0, 0x0082, 0x0060}, ""},
+      {"silent",
+       Answer::Silent,
+       [](TForm1&) {},
+       {},
+       "Write not sent: UID:0x0D0A00000123 has not answered Read; read it again or enter its start address "
+       "and label"},
+      {"silent, only an address entered",
+       Answer::Silent,
+       [](TForm1& f) { TypeOver(*f.Edit_address, "40"); },
+       {},
+       "Write not sent: UID:0x0D0A00000123 has not answered Read; read it again or enter its start address "
+       "and label"},
+      {"silent, address and label entered",
+       Answer::Silent,
+       [](TForm1& f) {
+         TypeOver(*f.Edit_address, "40");
+         TypeOver(*f.Edit_DeviceName, "Wash");
+       },
+       {0x00F0, 0x0082, 0x0060},
+       ""},
+      {"answered, label cleared by the user",
+       Answer::Full,
+       [](TForm1& f) { TypeOver(*f.Edit_DeviceName, ""); },
+       {0x00F0, 0x00E0, 0x0082, 0x0060},
+       ""},
+      {"no footprint", Answer::NoFootprint, [](TForm1&) {}, {0x0082, 0x0060}, ""},
+      {"no footprint, address stepped",
+       Answer::NoFootprint,
+       [](TForm1& f) { f.UpDown3->UserClick(vcl::TUDBtnType::btNext); },
+       {0x00F0, 0x0082, 0x0060},
+       ""},
+      {"no footprint, address typed",
+       Answer::NoFootprint,
+       [](TForm1& f) { TypeOver(*f.Edit_address, "7"); },
+       {0x00F0, 0x0082, 0x0060},
+       ""},
+      {"no footprint, personality chosen",
+       Answer::NoFootprint,
+       [](TForm1& f) {
+         f.ComboBox_personality->AddItem("Mode 1(0ch)");
+         f.Devices.PersonalityItemNumbers.push_back(1);
+         f.ComboBox_personality->UserSelect(0);
+       },
+       {0x00E0, 0x0082, 0x0060},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram program;
+    TForm1& f = program.Form1();
+    const std::vector<Bytes> uids = {{0x0D, 0x0A, 0x00, 0x00, 0x01, 0x23}};
+    program.Receive(golden::TodData(0, 0, 0x00, uids, golden::TestSideCrc(uids)), "2.168.1.20");
+    f.Devices.DeviceInfoPasses = 0;
+    if (c.answer != Answer::Silent) {
+      program.ReceiveLater(
+          Response(0x23, 0x0060, c.answer == Answer::Full ? DeviceInfo(1, 25) : kNoFootprintInfo),
+          "2.168.1.20");
+      program.ReceiveLater(Response(0x23, 0x0082, {'S', 'p', 'o', 't'}), "2.168.1.20");
+      if (c.answer == Answer::Full)
+        program.ReceiveLater(Response(0x23, 0x00E1, {0x01, 0x00, 0x0C}), "2.168.1.20");
+    }
+    f.ComboBox_UID->UserSelect(0);
+    program.DeliverQueued();
+    if (c.answer == Answer::NoFootprint) {
+      EXPECT_EQ(f.Edit_address->Text(), "-");
+      EXPECT_EQ(f.ComboBox_UID->Items()[0], "1 UID:0x0D0A00000123 Addr:65535 Ch:000 Uni:0");
+      EXPECT_EQ(f.Devices.UidTable[0].StartSlot, 0xFFFE);
+    }
+    c.user(f);
+    program.Endpoint().Take();
+    program.NewLog();
+    f.SpeedButton9->UserClick();
+    std::vector<std::uint16_t> pids;
+    for (const auto& s : program.Endpoint().Take()) pids.push_back(PidOf(s));
+    EXPECT_EQ(pids, c.pids);
+    if (!c.line.empty()) {
+      EXPECT_EQ(program.NewLog(), Lines{c.line});
+    }
+    EXPECT_TRUE(program.TakeErrors().empty());
+  }
+}
+
+TEST_F(RdmPanel, TheAddressEditOfADeviceWithoutAFootprintKeepsItsDashUntilTheUserSteps) {
+  Discover(1);
+  f.Devices.DeviceInfoPasses = 0;
+  f.ComboBox_UID->SetItemIndex(0);
+  program.Receive(Response(0x23, 0x0060, kNoFootprintInfo), "2.168.1.20");
+  EXPECT_EQ(f.Edit_address->Text(), "-");
+  f.UpDown3->UserClick(vcl::TUDBtnType::btPrev);
+  EXPECT_EQ(f.Edit_address->Text(), "1");
+  // A device with a footprint at that address shows its number.
+  program.Receive(Response(0x23, 0x0060, DeviceInfo(1, 0xFFFF)), "2.168.1.20");
+  EXPECT_EQ(f.Edit_address->Text(), "512");
+  EXPECT_TRUE(program.TakeErrors().empty());
 }
 
 TEST_F(RdmPanel, IdentifyPressedTwiceSendsOnThenOffAndRestoresTheCaption) {
