@@ -47,6 +47,12 @@ inline constexpr std::uint8_t kFlagTargetedMode = 0x20;
 }  // namespace poll
 
 namespace poll_reply {
+// NodeReport: "#xxxx [yyyy] text", the code of the node's last event in hex, the count of replies.
+inline constexpr std::uint16_t kRcPowerOk = 0x0001;
+inline constexpr std::uint16_t kRcShNameOk = 0x0006;
+inline constexpr std::uint16_t kRcLoNameOk = 0x0007;
+inline constexpr std::uint16_t kRcDmxShort = 0x000D;
+
 inline constexpr std::size_t kIpAddress = 10;
 inline constexpr std::size_t kPort = 14;  // low byte first
 inline constexpr std::size_t kVersInfo = 16;
@@ -80,7 +86,11 @@ inline constexpr std::size_t kGoodOutputB = 213;
 inline constexpr std::size_t kStatus3 = 217;
 inline constexpr std::size_t kSize = 239;
 
+// Status1 bits 7-6: the state of the front-panel indicators, which ArtAddress's LED commands set.
+inline constexpr std::uint8_t kStatus1IndicatorMask = 0xC0;
 inline constexpr std::uint8_t kStatus1IndicatorNormal = 0xC0;
+inline constexpr std::uint8_t kStatus1IndicatorMute = 0x80;
+inline constexpr std::uint8_t kStatus1IndicatorLocate = 0x40;
 inline constexpr std::uint8_t kStatus1AddressesSetByNetwork = 0x20;
 inline constexpr std::uint8_t kStatus1RdmCapable = 0x02;
 inline constexpr std::uint8_t kStatus2DhcpConfigured = 0x02;
@@ -88,6 +98,7 @@ inline constexpr std::uint8_t kStatus2DhcpCapable = 0x04;
 inline constexpr std::uint8_t kStatus2PortAddress15Bit = 0x08;
 inline constexpr std::uint8_t kPortTypeDmxOutput = 0x80;
 inline constexpr std::uint8_t kGoodOutputDataTransmitted = 0x80;
+inline constexpr std::uint8_t kGoodOutputDmxShort = 0x04;
 inline constexpr std::uint8_t kGoodOutputBRdmDisabled = 0x80;
 inline constexpr std::uint8_t kGoodOutputBContinuous = 0x40;
 inline constexpr std::uint8_t kStyleNode = 0x00;
@@ -116,6 +127,9 @@ inline constexpr std::uint8_t kProgram = 0x80;
 inline constexpr std::uint8_t kNetMask = 0x7F;
 inline constexpr std::uint8_t kNibbleMask = 0x0F;
 inline constexpr std::uint8_t kCommandNone = 0x00;
+inline constexpr std::uint8_t kAcLedNormal = 0x02;
+inline constexpr std::uint8_t kAcLedMute = 0x03;
+inline constexpr std::uint8_t kAcLedLocate = 0x04;
 }  // namespace address
 
 namespace ip_prog {

@@ -66,6 +66,13 @@ Roster BuildRoster(const Options& options) {
     }
     roster.faults[assigned.node - 1] = assigned.fault;
   }
+  for (const OutputShort& short_circuit : options.output_shorts) {
+    if (short_circuit.node > options.node_count) {
+      roster.error = "--dmx-short names node " + std::to_string(short_circuit.node) + " of " +
+                     std::to_string(options.node_count);
+      return roster;
+    }
+  }
   if (options.dmx_send && options.dmx_node + options.dmx_senders - 1 > options.node_count) {
     roster.error = "--dmx-node and --dmx-senders name node " +
                    std::to_string(options.dmx_node + options.dmx_senders - 1) + " of " +

@@ -153,6 +153,22 @@ std::string SetPersonalities(Options& options, std::string_view text) {
   return {};
 }
 
+std::string SetOutputShort(Options& options, std::string_view text) {
+  const std::size_t equals = text.find('=');
+  const auto node = ParseNumber(text.substr(0, equals), 1, kMaxNodes);
+  const std::string_view port = equals == std::string_view::npos ? "" : text.substr(equals + 1);
+  if (!node || port.size() != 1 || port[0] < 'A' || port[0] > 'D') return "expects NODE=PORT, e.g. 2=B";
+  options.output_shorts.push_back({static_cast<unsigned>(*node), static_cast<std::size_t>(port[0] - 'A')});
+  return {};
+}
+
+Setter Clear(bool Options::*field) {
+  return [field](Options& options, std::string_view) -> std::string {
+    options.*field = false;
+    return {};
+  };
+}
+
 std::string SetFixtureFault(Options& options, std::string_view text) {
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) return "expects FIXTURE=FAULT, e.g. 3=nack";
@@ -255,10 +271,18 @@ const std::vector<OptionEntry>& OptionTable() {
        SetPersonalities},
       {"--fixture-fault", "K=NAME",
        "fixture K (counted over the nodes in order) misbehaves: " + FixtureFaultNames() +
-           " (takes fixture 1's UID)",
+           "; duplicate-uid takes fixture 1's UID, ack-timer-first answers ACK_TIMER and queues the answer "
+           "for QUEUED_MESSAGE",
        SetFixtureFault},
       {"--rdm-late-ms", "MS", "how late a fixture with fault late answers (default 100)",
        Number(&Options::rdm_late_ms, 0, kMaxDelayMs)},
+      {"--no-tod-trailer", "",
+       "send ArtTodData as any standard node does, without the check value and marker after the UIDs",
+       Clear(&Options::tod_trailer)},
+      {"--dmx-short", "K=PORT",
+       "node K reports a short circuit on output PORT (A..D) in its port status and node report; repeat "
+       "for more",
+       SetOutputShort},
       {"--seed", "N", "seed of the reply delays, for a run that repeats itself",
        OptionalNumber(&Options::seed, 0, UINT32_MAX)},
       {"--serial", "",

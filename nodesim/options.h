@@ -26,6 +26,11 @@ struct NodeFixtureCount {
   unsigned count;
 };
 
+struct OutputShort {
+  unsigned node;     // 1..node_count
+  std::size_t port;  // 0..3, output A..D
+};
+
 struct FixtureFaultAssignment {
   unsigned fixture;  // 1.., counted over the nodes in order
   FixtureFault fault;
@@ -74,6 +79,8 @@ struct Options {
   std::vector<std::uint16_t> personalities = {12, 16, 4};
   std::vector<FixtureFaultAssignment> fixture_faults;
   unsigned rdm_late_ms = 100;
+  bool tod_trailer = true;  // false: ArtTodData as any standard node sends it
+  std::vector<OutputShort> output_shorts;
   bool serial = false;  // one serial device on a pseudo-terminal instead of the nodes
 
   Verbosity verbosity = Verbosity::kNormal;

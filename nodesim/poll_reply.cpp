@@ -31,14 +31,17 @@ PollReplyPacket BuildPollReply(const NodeSettings& settings, const PollReplyStat
   PutU8(bytes, reply::kSubSwitch, settings.sub_net & artnet::address::kNibbleMask);
   PutU16Be(bytes, reply::kOem, kOemUnknown);
   PutU8(bytes, reply::kUbeaVersion, 0);
-  PutU8(bytes, reply::kStatus1, reply::kStatus1IndicatorNormal | reply::kStatus1AddressesSetByNetwork);
+  PutU8(bytes, reply::kStatus1,
+        static_cast<std::uint8_t>((status.indicators & reply::kStatus1IndicatorMask) |
+                                  reply::kStatus1AddressesSetByNetwork |
+                                  (status.rdm ? reply::kStatus1RdmCapable : 0)));
   PutU16Le(bytes, reply::kEstaMan, kEstaPrototype);
   PutTextField(bytes, reply::kShortName, reply::kShortNameSize, settings.short_name);
   PutTextField(bytes, reply::kLongName, reply::kLongNameSize, settings.long_name);
 
   std::array<char, reply::kNodeReportSize> report{};
-  std::snprintf(report.data(), report.size(), "#0001 [%04u] Power On Tests successful",
-                status.reply_count % kNodeReportCounterModulo);
+  std::snprintf(report.data(), report.size(), "#%04X [%04u] %s", status.report_code,
+                status.reply_count % kNodeReportCounterModulo, status.report_text.c_str());
   PutTextField(bytes, reply::kNodeReport, reply::kNodeReportSize, report.data());
 
   PutU16Be(bytes, reply::kNumPorts, artnet::kPortCount);
@@ -46,11 +49,13 @@ PollReplyPacket BuildPollReply(const NodeSettings& settings, const PollReplyStat
     PutU8(bytes, reply::kPortTypes + port, reply::kPortTypeDmxOutput);
     PutU8(bytes, reply::kGoodInput + port, 0);
     PutU8(bytes, reply::kGoodOutputA + port,
-          status.output_has_data[port] ? reply::kGoodOutputDataTransmitted : 0);
+          static_cast<std::uint8_t>((status.output_has_data[port] ? reply::kGoodOutputDataTransmitted : 0) |
+                                    (status.output_short[port] ? reply::kGoodOutputDmxShort : 0)));
     PutU8(bytes, reply::kSwIn + port, 0);
     PutU8(bytes, reply::kSwOut + port, settings.universe[port] & artnet::address::kNibbleMask);
-    // No RDM fixtures are simulated behind the outputs yet.
-    PutU8(bytes, reply::kGoodOutputB + port, reply::kGoodOutputBRdmDisabled | reply::kGoodOutputBContinuous);
+    PutU8(bytes, reply::kGoodOutputB + port,
+          static_cast<std::uint8_t>((status.rdm ? 0 : reply::kGoodOutputBRdmDisabled) |
+                                    reply::kGoodOutputBContinuous));
   }
   PutU8(bytes, reply::kAcnPriority, kAcnPriorityDefault);
   PutU8(bytes, reply::kStyle, reply::kStyleNode);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "nodesim/byte_io.h"
+#include "nodesim/fixture_data.h"
 #include "nodesim/rdm_layout.h"
 
 namespace nodesim {
@@ -16,7 +17,7 @@ struct FixtureFaultInfo {
   std::string_view name;
 };
 
-constexpr std::array<FixtureFaultInfo, 7> kFixtureFaults{{
+constexpr std::array<FixtureFaultInfo, 9> kFixtureFaults{{
     {FixtureFault::kNone, "none"},
     {FixtureFault::kSilent, "silent"},
     {FixtureFault::kNack, "nack"},
@@ -24,6 +25,8 @@ constexpr std::array<FixtureFaultInfo, 7> kFixtureFaults{{
     {FixtureFault::kLate, "late"},
     {FixtureFault::kBadChecksum, "bad-checksum"},
     {FixtureFault::kDuplicateUid, "duplicate-uid"},
+    {FixtureFault::kAckTimerFirst, "ack-timer-first"},
+    {FixtureFault::kAckOverflow, "ack-overflow"},
 }};
 
 struct PidInfo {
@@ -31,36 +34,35 @@ struct PidInfo {
   std::string_view name;
 };
 
-constexpr std::array<PidInfo, 8> kPidNames{{
+constexpr std::array<PidInfo, 17> kPidNames{{
+    {rdm::kPidQueuedMessage, "QUEUED_MESSAGE"},
+    {rdm::kPidStatusMessages, "STATUS_MESSAGES"},
+    {rdm::kPidSupportedParameters, "SUPPORTED_PARAMETERS"},
     {rdm::kPidDeviceInfo, "DEVICE_INFO"},
     {rdm::kPidDeviceModelDescription, "DEVICE_MODEL_DESCRIPTION"},
     {rdm::kPidManufacturerLabel, "MANUFACTURER_LABEL"},
     {rdm::kPidDeviceLabel, "DEVICE_LABEL"},
+    {rdm::kPidSoftwareVersionLabel, "SOFTWARE_VERSION_LABEL"},
     {rdm::kPidDmxPersonality, "DMX_PERSONALITY"},
     {rdm::kPidDmxPersonalityDescription, "DMX_PERSONALITY_DESCRIPTION"},
     {rdm::kPidDmxStartAddress, "DMX_START_ADDRESS"},
+    {rdm::kPidSensorDefinition, "SENSOR_DEFINITION"},
+    {rdm::kPidSensorValue, "SENSOR_VALUE"},
+    {rdm::kPidDeviceHours, "DEVICE_HOURS"},
+    {rdm::kPidLampHours, "LAMP_HOURS"},
     {rdm::kPidIdentifyDevice, "IDENTIFY_DEVICE"},
 }};
 
 // An ACK_TIMER tells the controller to come back after this many tenths of a second.
 constexpr std::uint16_t kAckTimerTenths = 10;
-
-std::uint16_t Sum16(std::span<const std::uint8_t> bytes) {
-  unsigned sum = msg::kStartCode;
-  for (const std::uint8_t b : bytes) sum += b;
-  return static_cast<std::uint16_t>(sum);
-}
-
-std::vector<std::uint8_t> TextData(std::string_view text) {
-  const std::size_t size = std::min(text.size(), rdm::kMaxTextSize);
-  return {text.begin(), text.begin() + static_cast<std::ptrdiff_t>(size)};
-}
-
-std::vector<std::uint8_t> Be16(std::uint16_t value) {
-  return {static_cast<std::uint8_t>(value >> 8), static_cast<std::uint8_t>(value & 0xFF)};
-}
-
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+// How long a fixture with fault ack-timer-first takes to prepare each answer.
+constexpr std::uint16_t kAckTimerFirstTenths = 3;
+constexpr std::uint64_t kMsPerTenth = 100;
+// The part size of a fixture with fault ack-overflow: small, so that most answers take several parts.
+constexpr std::size_t kOverflowPartSize = 8;
+constexpr std::size_t kMaxMessageCount = 255;
+// A device's queue is finite: past this many answers waiting, the oldest is dropped.
+constexpr std::size_t kMaxQueued = kMaxMessageCount;
 
 std::string ResponseName(std::uint8_t response_type) {
   switch (response_type) {
@@ -68,6 +70,8 @@ std::string ResponseName(std::uint8_t response_type) {
       return "ACK";
     case rdm::kResponseAckTimer:
       return "ACK_TIMER";
+    case rdm::kResponseAckOverflow:
+      return "ACK_OVERFLOW";
     default:
       return "NACK";
   }
@@ -122,7 +126,7 @@ std::uint16_t RdmFixture::Footprint() const {
   return index < settings_.personalities.size() ? settings_.personalities[index].slots : 0;
 }
 
-FixtureAnswer RdmFixture::Handle(std::span<const std::uint8_t> request) {
+FixtureAnswer RdmFixture::Handle(std::span<const std::uint8_t> request, std::uint64_t now_ms) {
   FixtureAnswer answer;
   const std::size_t length = GetU8(request, msg::kLength);
   const std::uint8_t command_class = GetU8(request, msg::kCommandClass);
@@ -151,13 +155,25 @@ FixtureAnswer RdmFixture::Handle(std::span<const std::uint8_t> request) {
   const auto data = request.subspan(msg::kData, pdl);
   Outcome outcome;
   if (fault_ == FixtureFault::kNack) {
-    outcome = {rdm::kResponseNack, Be16(rdm::kNrHardwareFault), {}};
+    outcome = {rdm::kResponseNack, Be16(rdm::kNrHardwareFault), {}, {}, {}};
   } else if (fault_ == FixtureFault::kAckTimer) {
-    outcome = {rdm::kResponseAckTimer, Be16(kAckTimerTenths), {}};
+    outcome = {rdm::kResponseAckTimer, Be16(kAckTimerTenths), {}, {}, {}};
+  } else if (fault_ == FixtureFault::kAckTimerFirst && pid != rdm::kPidQueuedMessage) {
+    // The request takes effect now; only its answer waits in the queue.
+    Outcome deferred = Respond(command_class, pid, data, now_ms);
+    outcome = {rdm::kResponseAckTimer, Be16(kAckTimerFirstTenths), std::move(deferred.changes), {}, {}};
+    deferred.changes.clear();
+    deferred.pid = deferred.pid.value_or(pid);
+    deferred.command_class =
+        deferred.command_class.value_or(static_cast<std::uint8_t>(command_class + rdm::kResponseOffset));
+    if (queue_.size() >= kMaxQueued) queue_.pop_front();
+    queue_.push_back({std::move(deferred), now_ms + kAckTimerFirstTenths * kMsPerTenth});
   } else {
-    outcome = command_class == rdm::kGetCommand ? Get(pid, data) : Set(pid, data);
+    outcome = Respond(command_class, pid, data, now_ms);
   }
+  if (fault_ == FixtureFault::kAckOverflow) Overflow(command_class, pid, outcome);
 
+  const std::uint16_t reply_pid = outcome.pid.value_or(pid);
   std::vector<std::uint8_t> reply(msg::kData + outcome.data.size() + msg::kChecksumSize, 0);
   PutU8(reply, msg::kSubStartCode, msg::kSubStartCodeMessage);
   PutU8(reply, msg::kLength, static_cast<std::uint8_t>(msg::kLengthBeforeData + outcome.data.size()));
@@ -167,15 +183,17 @@ FixtureAnswer RdmFixture::Handle(std::span<const std::uint8_t> request) {
   }
   PutU8(reply, msg::kTransaction, GetU8(request, msg::kTransaction));
   PutU8(reply, msg::kPortOrResponseType, outcome.response_type);
-  PutU8(reply, msg::kMessageCount, 0);
+  PutU8(reply, msg::kMessageCount, static_cast<std::uint8_t>(std::min(queue_.size(), kMaxMessageCount)));
   PutU16Be(reply, msg::kSubDevice, GetU16Be(request, msg::kSubDevice));
-  PutU8(reply, msg::kCommandClass, static_cast<std::uint8_t>(command_class + rdm::kResponseOffset));
-  PutU16Be(reply, msg::kPid, pid);
+  PutU8(reply, msg::kCommandClass,
+        outcome.command_class.value_or(static_cast<std::uint8_t>(command_class + rdm::kResponseOffset)));
+  PutU16Be(reply, msg::kPid, reply_pid);
   PutU8(reply, msg::kPdl, static_cast<std::uint8_t>(outcome.data.size()));
   PutBytes(reply, msg::kData, outcome.data);
   const std::size_t checksum_at = msg::kData + outcome.data.size();
   std::uint16_t checksum = Sum16(std::span<const std::uint8_t>(reply).first(checksum_at));
   answer.summary = what + " -> " + ResponseName(outcome.response_type);
+  if (reply_pid != pid) answer.summary += " " + PidName(reply_pid);
   switch (fault_) {
     case FixtureFault::kBadChecksum:
       ++checksum;
@@ -188,6 +206,8 @@ FixtureAnswer RdmFixture::Handle(std::span<const std::uint8_t> request) {
     case FixtureFault::kNack:
     case FixtureFault::kAckTimer:
     case FixtureFault::kDuplicateUid:
+    case FixtureFault::kAckTimerFirst:
+    case FixtureFault::kAckOverflow:
       answer.summary += " (" + std::string(FixtureFaultName(fault_)) + ")";
       break;
     case FixtureFault::kNone:
@@ -200,106 +220,59 @@ FixtureAnswer RdmFixture::Handle(std::span<const std::uint8_t> request) {
   return answer;
 }
 
-RdmFixture::Outcome RdmFixture::Get(std::uint16_t pid, std::span<const std::uint8_t> data) const {
-  const auto ack = [](std::vector<std::uint8_t> bytes) {
-    return Outcome{rdm::kResponseAck, std::move(bytes), {}};
-  };
-  const auto nack = [](std::uint16_t reason) { return Outcome{rdm::kResponseNack, Be16(reason), {}}; };
+RdmFixture::Outcome RdmFixture::Respond(std::uint8_t command_class, std::uint16_t pid,
+                                        std::span<const std::uint8_t> data, std::uint64_t now_ms) {
+  const bool get = command_class == rdm::kGetCommand;
   switch (pid) {
-    case rdm::kPidDeviceInfo: {
-      std::vector<std::uint8_t> info(rdm::kDeviceInfoSize, 0);
-      PutU16Be(info, 0, rdm::kRdmProtocolVersion);
-      PutU16Be(info, 2, settings_.model_id);
-      PutU16Be(info, 4, settings_.category);
-      PutU32Be(info, 6, settings_.software_version);
-      PutU16Be(info, 10, Footprint());
-      PutU8(info, 12, settings_.personality);
-      PutU8(info, 13, static_cast<std::uint8_t>(settings_.personalities.size()));
-      PutU16Be(info, 14, settings_.start_address);
-      PutU16Be(info, 16, 0);  // sub-devices
-      PutU8(info, 18, 0);     // sensors
-      return ack(std::move(info));
-    }
-    case rdm::kPidDeviceModelDescription:
-      return ack(TextData(settings_.model));
-    case rdm::kPidManufacturerLabel:
-      return ack(TextData(settings_.manufacturer));
-    case rdm::kPidDeviceLabel:
-      return ack(TextData(settings_.label));
-    case rdm::kPidDmxPersonality:
-      return ack({settings_.personality, static_cast<std::uint8_t>(settings_.personalities.size())});
-    case rdm::kPidDmxPersonalityDescription: {
-      if (data.size() != 1) return nack(rdm::kNrFormatError);
-      const std::size_t n = data[0];
-      if (n < 1 || n > settings_.personalities.size()) return nack(rdm::kNrDataOutOfRange);
-      const Personality& personality = settings_.personalities[n - 1];
-      std::vector<std::uint8_t> reply = {static_cast<std::uint8_t>(n)};
-      const auto slots = Be16(personality.slots);
-      reply.insert(reply.end(), slots.begin(), slots.end());
-      const auto text = TextData(personality.description);
-      reply.insert(reply.end(), text.begin(), text.end());
-      return ack(std::move(reply));
-    }
-    case rdm::kPidDmxStartAddress:
-      return ack(Be16(settings_.start_address));
-    case rdm::kPidIdentifyDevice:
-      return ack({static_cast<std::uint8_t>(settings_.identify ? 1 : 0)});
+    case rdm::kPidQueuedMessage:
+      if (get) return GetQueuedMessage(data, now_ms);
+      return Nack(rdm::kNrUnsupportedCommandClass);
+    case rdm::kPidStatusMessages:
+      if (get) return GetStatusMessages(data);
+      return Nack(rdm::kNrUnsupportedCommandClass);
     default:
-      return nack(rdm::kNrUnknownPid);
+      return get ? Get(pid, data) : Set(pid, data);
   }
 }
 
-RdmFixture::Outcome RdmFixture::Set(std::uint16_t pid, std::span<const std::uint8_t> data) {
-  const auto nack = [](std::uint16_t reason) { return Outcome{rdm::kResponseNack, Be16(reason), {}}; };
-  Outcome done{rdm::kResponseAck, {}, {}};
-  switch (pid) {
-    case rdm::kPidDeviceLabel: {
-      if (data.size() > rdm::kMaxTextSize) return nack(rdm::kNrFormatError);
-      const std::string label(data.begin(), data.end());
-      if (label != settings_.label)
-        done.changes.push_back("label " + Quoted(settings_.label) + " -> " + Quoted(label));
-      settings_.label = label;
-      return done;
-    }
-    case rdm::kPidDmxPersonality: {
-      if (data.size() != 1) return nack(rdm::kNrFormatError);
-      if (data[0] < 1 || data[0] > settings_.personalities.size()) return nack(rdm::kNrDataOutOfRange);
-      if (data[0] != settings_.personality) {
-        done.changes.push_back("personality " + std::to_string(settings_.personality) + " -> " +
-                               std::to_string(data[0]) + " (" +
-                               std::to_string(settings_.personalities[data[0] - 1u].slots) + " slots)");
-      }
-      settings_.personality = data[0];
-      return done;
-    }
-    case rdm::kPidDmxStartAddress: {
-      if (data.size() != 2) return nack(rdm::kNrFormatError);
-      const std::uint16_t address = GetU16Be(data, 0);
-      if (address < 1 || address > rdm::kMaxStartAddress) return nack(rdm::kNrDataOutOfRange);
-      if (address != settings_.start_address) {
-        done.changes.push_back("DMX start address " + std::to_string(settings_.start_address) + " -> " +
-                               std::to_string(address));
-      }
-      settings_.start_address = address;
-      return done;
-    }
-    case rdm::kPidIdentifyDevice: {
-      if (data.size() != 1) return nack(rdm::kNrFormatError);
-      if (data[0] > 1) return nack(rdm::kNrDataOutOfRange);
-      const bool on = data[0] == 1;
-      if (on != settings_.identify)
-        done.changes.push_back(std::string("identify ") + (on ? "off -> on" : "on -> off"));
-      settings_.identify = on;
-      return done;
-    }
-    case rdm::kPidDeviceInfo:
-    case rdm::kPidDeviceModelDescription:
-    case rdm::kPidManufacturerLabel:
-    case rdm::kPidDmxPersonalityDescription:
-      return nack(rdm::kNrUnsupportedCommandClass);
-    default:
-      return nack(rdm::kNrUnknownPid);
+RdmFixture::Outcome RdmFixture::GetQueuedMessage(std::span<const std::uint8_t> data, std::uint64_t now_ms) {
+  if (data.size() != 1) return Nack(rdm::kNrFormatError);
+  if (data[0] > rdm::kStatusError) return Nack(rdm::kNrDataOutOfRange);
+  if (queue_.empty()) {
+    // E1.20: with nothing queued, the answer is STATUS_MESSAGES for the status type asked.
+    Outcome status = GetStatusMessages(data);
+    status.pid = rdm::kPidStatusMessages;
+    status.command_class = rdm::kGetCommand + rdm::kResponseOffset;
+    return status;
   }
+  const Queued& front = queue_.front();
+  if (now_ms < front.ready_ms) {
+    const std::uint64_t tenths = (front.ready_ms - now_ms + kMsPerTenth - 1) / kMsPerTenth;
+    return {rdm::kResponseAckTimer, Be16(static_cast<std::uint16_t>(tenths)), {}, {}, {}};
+  }
+  Outcome ready = front.outcome;
+  queue_.pop_front();
+  return ready;
+}
+
+void RdmFixture::Overflow(std::uint8_t command_class, std::uint16_t pid, Outcome& outcome) {
+  const bool continues = !overflow_rest_.empty() && pid == overflow_pid_ && command_class == overflow_class_;
+  if (outcome.response_type != rdm::kResponseAck) {
+    overflow_rest_.clear();
+    return;
+  }
+  // The same request again asks for the next part; any other starts afresh.
+  std::vector<std::uint8_t> whole = continues ? std::move(overflow_rest_) : std::move(outcome.data);
+  overflow_rest_.clear();
+  if (whole.size() <= kOverflowPartSize) {
+    outcome.data = std::move(whole);
+    return;
+  }
+  outcome.response_type = rdm::kResponseAckOverflow;
+  outcome.data.assign(whole.begin(), whole.begin() + kOverflowPartSize);
+  overflow_rest_.assign(whole.begin() + kOverflowPartSize, whole.end());
+  overflow_pid_ = pid;
+  overflow_class_ = command_class;
 }
 
 }  // namespace nodesim

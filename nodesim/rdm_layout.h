@@ -1,5 +1,5 @@
-// RDM (ANSI E1.20) as a responder sees it, and its carriage in Art-Net: ArtTodControl, ArtTodData with
-// the trailer LUMIVANE nodes append, ArtRdm. Each constant is named once here.
+// RDM (ANSI E1.20) as a responder sees it, and its carriage in Art-Net: ArtTodRequest, ArtTodControl,
+// ArtTodData with the trailer LUMIVANE nodes append, ArtRdm. Each constant is named once here.
 #pragma once
 
 #include <array>
@@ -7,6 +7,16 @@
 #include <cstdint>
 
 namespace nodesim::rdm {
+
+// ArtTodRequest: a controller asks for the tables of up to 32 Port-Addresses of one Net.
+namespace tod_request {
+inline constexpr std::size_t kNet = 21;
+inline constexpr std::size_t kCommand = 22;
+inline constexpr std::size_t kAdCount = 23;
+inline constexpr std::size_t kAddress = 24;  // AdCount bytes: Sub-Net and Universe of each
+inline constexpr std::size_t kMaxAddresses = 32;
+inline constexpr std::uint8_t kTodFull = 0x00;
+}  // namespace tod_request
 
 // ArtTodControl: a controller asks the output at a Port-Address for its table of devices.
 namespace tod_control {
@@ -76,6 +86,7 @@ inline constexpr std::uint8_t kResponseOffset = 0x01;  // GET_COMMAND_RESPONSE =
 inline constexpr std::uint8_t kResponseAck = 0x00;
 inline constexpr std::uint8_t kResponseAckTimer = 0x01;
 inline constexpr std::uint8_t kResponseNack = 0x02;
+inline constexpr std::uint8_t kResponseAckOverflow = 0x03;
 
 inline constexpr std::uint16_t kNrUnknownPid = 0x0000;
 inline constexpr std::uint16_t kNrFormatError = 0x0001;
@@ -83,14 +94,37 @@ inline constexpr std::uint16_t kNrHardwareFault = 0x0002;
 inline constexpr std::uint16_t kNrUnsupportedCommandClass = 0x0005;
 inline constexpr std::uint16_t kNrDataOutOfRange = 0x0006;
 
+inline constexpr std::uint16_t kPidQueuedMessage = 0x0020;
+inline constexpr std::uint16_t kPidStatusMessages = 0x0030;
+inline constexpr std::uint16_t kPidSupportedParameters = 0x0050;
+
 inline constexpr std::uint16_t kPidDeviceInfo = 0x0060;
 inline constexpr std::uint16_t kPidDeviceModelDescription = 0x0080;
 inline constexpr std::uint16_t kPidManufacturerLabel = 0x0081;
 inline constexpr std::uint16_t kPidDeviceLabel = 0x0082;
+inline constexpr std::uint16_t kPidSoftwareVersionLabel = 0x00C0;
 inline constexpr std::uint16_t kPidDmxPersonality = 0x00E0;
 inline constexpr std::uint16_t kPidDmxPersonalityDescription = 0x00E1;
 inline constexpr std::uint16_t kPidDmxStartAddress = 0x00F0;
+inline constexpr std::uint16_t kPidSensorDefinition = 0x0200;
+inline constexpr std::uint16_t kPidSensorValue = 0x0201;
+inline constexpr std::uint16_t kPidDeviceHours = 0x0400;
+inline constexpr std::uint16_t kPidLampHours = 0x0401;
 inline constexpr std::uint16_t kPidIdentifyDevice = 0x1000;
+
+// Status types of STATUS_MESSAGES and QUEUED_MESSAGE requests and of each status message.
+inline constexpr std::uint8_t kStatusNone = 0x00;
+inline constexpr std::uint8_t kStatusGetLastMessage = 0x01;
+inline constexpr std::uint8_t kStatusAdvisory = 0x02;
+inline constexpr std::uint8_t kStatusWarning = 0x03;
+inline constexpr std::uint8_t kStatusError = 0x04;
+inline constexpr std::size_t kStatusMessageSize = 9;  // sub-device, type, message ID, two data values
+
+// SENSOR_DEFINITION's recorded-value support bits.
+inline constexpr std::uint8_t kSensorRecordedValue = 0x01;
+inline constexpr std::uint8_t kSensorLowestHighest = 0x02;
+inline constexpr std::uint8_t kSensorAll = 0xFF;  // SET SENSOR_VALUE: reset every sensor
+inline constexpr std::size_t kSensorValueSize = 9;
 
 inline constexpr std::size_t kMaxTextSize = 32;
 inline constexpr std::uint16_t kRdmProtocolVersion = 0x0100;

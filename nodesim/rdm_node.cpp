@@ -1,5 +1,5 @@
-// A node's RDM side: ArtTodControl answered with the table of the addressed output, ArtRdm handed to
-// the fixture it names on that output's line and the fixture's answer carried back in ArtRdm.
+// A node's RDM side: ArtTodRequest and ArtTodControl answered with the table of the addressed output, ArtRdm
+// handed to the fixture it names on that output's line and the fixture's answer carried back in ArtRdm.
 #include <algorithm>
 
 #include "nodesim/artnet_header.h"
@@ -32,6 +32,61 @@ bool IsBroadcast(std::uint64_t destination) { return (destination & 0xFFFFFFFF) 
 
 }  // namespace
 
+std::string SimNode::SendTod(std::size_t port, Ipv4Address to, Reaction& reaction) const {
+  std::vector<std::uint64_t> uids;
+  for (const RdmFixture& fixture : fixtures_[port]) uids.push_back(fixture.Uid());
+  const TodBlockHeader header{static_cast<std::uint8_t>(port + 1), settings_.PortAddress(port),
+                              rdm::tod_data::kTodFull, tod_trailer_};
+  const auto packets = BuildTodData(header, uids);
+  std::string text;
+  for (std::size_t i = 0; i < packets.size(); ++i) {
+    const std::string sent = Answer("ArtTodData", packets[i], to, 0, reaction);
+    if (i == 0) text += sent;
+  }
+  text += ", " + std::to_string(uids.size()) + " UIDs";
+  if (packets.size() > 1) text += " in " + std::to_string(packets.size()) + " packets";
+  if (!tod_trailer_) text += " (no trailer)";
+  return text;
+}
+
+void SimNode::OnTodRequest(const Received& datagram, Reaction& reaction) {
+  namespace layout = rdm::tod_request;
+  const std::string line = PacketLine("ArtTodRequest", datagram);
+  if (datagram.bytes.size() < layout::kAddress) {
+    reaction.lines.push_back({LineKind::kPacket, line + ": " + std::to_string(datagram.bytes.size()) +
+                                                     " bytes, shorter than " +
+                                                     std::to_string(layout::kAddress) + "; ignored"});
+    return;
+  }
+  const std::uint8_t command = GetU8(datagram.bytes, layout::kCommand);
+  if (command != layout::kTodFull) {
+    reaction.lines.push_back(
+        {LineKind::kPacket, line + ": command " + std::to_string(command) + " unknown; ignored"});
+    return;
+  }
+  // AdCount says how many addresses follow; only those the datagram really carries are read.
+  const std::size_t count = std::min({static_cast<std::size_t>(GetU8(datagram.bytes, layout::kAdCount)),
+                                      layout::kMaxAddresses, datagram.bytes.size() - layout::kAddress});
+  const std::uint8_t net = GetU8(datagram.bytes, layout::kNet) & artnet::dmx::kNetMask;
+  bool answered = false;
+  for (std::size_t port = 0; port < artnet::kPortCount; ++port) {
+    const std::uint16_t address = settings_.PortAddress(port);
+    bool asked = false;
+    for (std::size_t i = 0; i < count; ++i) {
+      asked = asked || address == ((net << 8) | GetU8(datagram.bytes, layout::kAddress + i));
+    }
+    if (!asked) continue;
+    answered = true;
+    reaction.lines.push_back({LineKind::kPacket, line + " " + OutputText(address, port) + " " +
+                                                     SendTod(port, datagram.from, reaction)});
+  }
+  if (!answered) {
+    reaction.lines.push_back({LineKind::kDetail, line + " for " + std::to_string(count) +
+                                                     " addresses of Net " + std::to_string(net) +
+                                                     " -> no output of this node"});
+  }
+}
+
 void SimNode::OnTodControl(const Received& datagram, Reaction& reaction) {
   namespace layout = rdm::tod_control;
   const std::string line = PacketLine("ArtTodControl", datagram);
@@ -46,18 +101,8 @@ void SimNode::OnTodControl(const Received& datagram, Reaction& reaction) {
   for (std::size_t port = 0; port < artnet::kPortCount; ++port) {
     if (settings_.PortAddress(port) != wanted) continue;
     answered = true;
-    std::vector<std::uint64_t> uids;
-    for (const RdmFixture& fixture : fixtures_[port]) uids.push_back(fixture.Uid());
-    const TodBlockHeader header{static_cast<std::uint8_t>(port + 1), wanted, rdm::tod_data::kTodFull};
-    std::string text = line + " " + OutputText(wanted, port) + " ";
-    const auto packets = BuildTodData(header, uids);
-    for (std::size_t i = 0; i < packets.size(); ++i) {
-      const std::string sent = Answer("ArtTodData", packets[i], datagram.from, 0, reaction);
-      if (i == 0) text += sent;
-    }
-    text += ", " + std::to_string(uids.size()) + " UIDs";
-    if (packets.size() > 1) text += " in " + std::to_string(packets.size()) + " packets";
-    reaction.lines.push_back({LineKind::kPacket, std::move(text)});
+    reaction.lines.push_back({LineKind::kPacket, line + " " + OutputText(wanted, port) + " " +
+                                                     SendTod(port, datagram.from, reaction)});
   }
   if (!answered) {
     reaction.lines.push_back(
@@ -86,7 +131,7 @@ void SimNode::OnRdm(const Received& datagram, Reaction& reaction) {
     for (RdmFixture& fixture : fixtures_[port]) {
       if (!Reaches(destination, fixture.Uid())) continue;
       reached = true;
-      FixtureAnswer answer = fixture.Handle(request);
+      FixtureAnswer answer = fixture.Handle(request, datagram.now_ms);
       std::string text =
           line + " " + OutputText(wanted, port) + " to " + UidText(fixture.Uid()) + ": " + answer.summary;
       if (answer.message && !IsBroadcast(destination)) {

@@ -1,6 +1,7 @@
 #include "nodesim/sim_node.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "nodesim/address_program.h"
 #include "nodesim/artnet_header.h"
@@ -18,6 +19,32 @@ std::string HexText(unsigned value, int digits) {
   return text;
 }
 
+struct IndicatorCommand {
+  std::uint8_t command;
+  std::uint8_t status1_bits;
+  std::string_view name;
+};
+
+constexpr std::array<IndicatorCommand, 3> kIndicatorCommands{{
+    {artnet::address::kAcLedNormal, artnet::poll_reply::kStatus1IndicatorNormal, "normal"},
+    {artnet::address::kAcLedMute, artnet::poll_reply::kStatus1IndicatorMute, "mute"},
+    {artnet::address::kAcLedLocate, artnet::poll_reply::kStatus1IndicatorLocate, "locate"},
+}};
+
+std::optional<std::uint8_t> IndicatorsFor(std::uint8_t command) {
+  for (const IndicatorCommand& entry : kIndicatorCommands) {
+    if (entry.command == command) return entry.status1_bits;
+  }
+  return std::nullopt;
+}
+
+std::string IndicatorName(std::uint8_t status1_bits) {
+  for (const IndicatorCommand& entry : kIndicatorCommands) {
+    if (entry.status1_bits == status1_bits) return std::string(entry.name);
+  }
+  return "unknown";
+}
+
 }  // namespace
 
 SimNode::SimNode(unsigned number, const NodeSettings& settings, Fault fault, ReplyTiming timing,
@@ -31,17 +58,29 @@ SimNode::SimNode(unsigned number, const NodeSettings& settings, Fault fault, Rep
       random_(seed) {}
 
 std::span<const SimNode::OpHandler> SimNode::Handlers() {
-  static constexpr std::array<OpHandler, 8> kHandlers{{
+  static constexpr std::array<OpHandler, 9> kHandlers{{
       {artnet::OpCode::kPoll, &SimNode::OnPoll},
       {artnet::OpCode::kAddress, &SimNode::OnAddress},
       {artnet::OpCode::kIpProg, &SimNode::OnIpProg},
       {artnet::OpCode::kDmx, &SimNode::OnDmx},
+      {artnet::OpCode::kTodRequest, &SimNode::OnTodRequest},
       {artnet::OpCode::kTodControl, &SimNode::OnTodControl},
       {artnet::OpCode::kRdm, &SimNode::OnRdm},
       {artnet::OpCode::kIapStart, &SimNode::OnIapStart},
       {artnet::OpCode::kIapData, &SimNode::OnIapData},
   }};
   return kHandlers;
+}
+
+void SimNode::SetOutputShort(std::size_t port) {
+  output_short_.at(port) = true;
+  report_code_ = artnet::poll_reply::kRcDmxShort;
+  report_text_ = std::string("DMX output short on port ") + PortLetter(port);
+}
+
+bool SimNode::HasFixtures() const {
+  return std::any_of(fixtures_.begin(), fixtures_.end(),
+                     [](const std::vector<RdmFixture>& line) { return !line.empty(); });
 }
 
 std::string SimNode::Label() const {
@@ -87,7 +126,12 @@ std::vector<std::uint8_t> SimNode::NextPollReply() {
   PollReplyStatus status;
   for (std::size_t port = 0; port < artnet::kPortCount; ++port)
     status.output_has_data[port] = outputs_[port].HasData();
+  status.output_short = output_short_;
   status.reply_count = ++poll_replies_;
+  status.indicators = indicators_;
+  status.rdm = HasFixtures();
+  status.report_code = report_code_;
+  status.report_text = report_text_;
   const PollReplyPacket packet = BuildPollReply(settings_, status);
   std::size_t size = packet.size();
   if (fault_ == Fault::kTruncated) size = std::min(size, timing_.truncated_size);
@@ -174,9 +218,25 @@ void SimNode::OnAddress(const Received& datagram, Reaction& reaction) {
                                                      " is not this node; ignored"});
     return;
   }
-  const std::vector<std::string> changes = ApplyArtAddress(datagram.bytes, defaults_, settings_);
+  const NodeSettings before = settings_;
+  std::vector<std::string> changes = ApplyArtAddress(datagram.bytes, defaults_, settings_);
+  if (settings_.short_name != before.short_name) {
+    report_code_ = artnet::poll_reply::kRcShNameOk;
+    report_text_ = "Short name programmed";
+  }
+  if (settings_.long_name != before.long_name) {
+    report_code_ = artnet::poll_reply::kRcLoNameOk;
+    report_text_ = "Long name programmed";
+  }
   const std::uint8_t command = GetU8(datagram.bytes, layout::kCommand);
-  if (command != layout::kCommandNone) line += " (command " + HexText(command, 2) + " not supported)";
+  if (const auto indicators = IndicatorsFor(command)) {
+    if (*indicators != indicators_) {
+      changes.push_back("indicators " + IndicatorName(indicators_) + " -> " + IndicatorName(*indicators));
+    }
+    indicators_ = *indicators;
+  } else if (command != layout::kCommandNone) {
+    line += " (command " + HexText(command, 2) + " not supported)";
+  }
   line += " " + AnswerPollReply(datagram.from, 0, reaction);
   reaction.lines.push_back({LineKind::kPacket, std::move(line)});
   AddChanges(changes, reaction);

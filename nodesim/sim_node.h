@@ -31,6 +31,7 @@ struct Received {
   std::span<const std::uint8_t> bytes;
   Ipv4Address from;
   bool via_broadcast = false;  // arrived on a broadcast address, not on the node's own
+  std::uint64_t now_ms = 0;    // the simulator's clock when it arrived
 };
 
 // One datagram to send from the node's address and port 6454 to `to`, port 6454.
@@ -74,6 +75,12 @@ class SimNode {
   void AttachFixtures(std::size_t port, std::vector<RdmFixture> fixtures) {
     fixtures_.at(port) = std::move(fixtures);
   }
+  // ArtTodData with this product's trailer (the default) or as any standard node sends it.
+  void SetTodTrailer(bool on) { tod_trailer_ = on; }
+  // Output `port`'s line has a short circuit: its port status and the node report say so.
+  void SetOutputShort(std::size_t port);
+  // Status1 bits 7-6: normal, mute or locate, as the last LED command of ArtAddress left them.
+  std::uint8_t Indicators() const { return indicators_; }
   const std::vector<RdmFixture>& Fixtures(std::size_t port) const { return fixtures_.at(port); }
   // "node 2 127.0.0.3", with the address the node has now.
   std::string Label() const;
@@ -91,7 +98,11 @@ class SimNode {
   void OnAddress(const Received& datagram, Reaction& reaction);
   void OnIpProg(const Received& datagram, Reaction& reaction);
   void OnDmx(const Received& datagram, Reaction& reaction);
+  void OnTodRequest(const Received& datagram, Reaction& reaction);
   void OnTodControl(const Received& datagram, Reaction& reaction);
+  // Sends the table of output `port` in as many ArtTodData as it takes; returns how the line ends.
+  std::string SendTod(std::size_t port, Ipv4Address to, Reaction& reaction) const;
+  bool HasFixtures() const;
   void OnRdm(const Received& datagram, Reaction& reaction);
   void OnIapStart(const Received& datagram, Reaction& reaction);  // network_boot_loader.cpp
   void OnIapData(const Received& datagram, Reaction& reaction);
@@ -112,6 +123,11 @@ class SimNode {
   std::array<DmxPort, artnet::kPortCount> outputs_;
   std::array<std::vector<RdmFixture>, artnet::kPortCount> fixtures_;
   unsigned poll_replies_ = 0;
+  bool tod_trailer_ = true;
+  std::uint8_t indicators_ = artnet::poll_reply::kStatus1IndicatorNormal;
+  std::array<bool, artnet::kPortCount> output_short_{};
+  std::uint16_t report_code_ = artnet::poll_reply::kRcPowerOk;
+  std::string report_text_ = "Power On Tests successful";
   NetworkBootLoader boot_loader_;
   std::mt19937 random_;
 };

@@ -39,6 +39,10 @@ Simulator::Simulator(const Options& options, const Roster& roster, UniqueFd stop
                       settings.mask});
     if (i < roster.fixtures.size())
       links_.back().node.AttachFixtures(options.fixture_port, roster.fixtures[i]);
+    links_.back().node.SetTodTrailer(options.tod_trailer);
+  }
+  for (const OutputShort& short_circuit : options.output_shorts) {
+    links_[short_circuit.node - 1].node.SetOutputShort(short_circuit.port);
   }
 }
 
@@ -131,10 +135,11 @@ void Simulator::ReceiveFrom(const SocketRef& ref) {
     if (IsOwnAddress(datagram->from)) continue;
     if (!IsControllerAddress(datagram->from)) controllers_.push_back(datagram->from);
     if (ref.node) {
-      Deliver(*ref.node, {bytes, datagram->from, false});
+      Deliver(*ref.node, {bytes, datagram->from, false, NowMs()});
     } else {
       // Every node hears every broadcast, as on one network segment.
-      for (std::size_t node = 0; node < links_.size(); ++node) Deliver(node, {bytes, datagram->from, true});
+      for (std::size_t node = 0; node < links_.size(); ++node)
+        Deliver(node, {bytes, datagram->from, true, NowMs()});
     }
   }
 }
@@ -293,6 +298,11 @@ void Simulator::PrintDmxTotals() {
   PrintAlways("dmx stream: " + std::to_string(dmx_sent_) + " ArtDmx frames sent, " +
               std::to_string(dmx_send_failures_) + " sends failed, " +
               std::to_string(dmx_stream_->FramesSkipped()) + " frames skipped after stalls");
+}
+
+std::uint64_t Simulator::NowMs() const {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - started_).count());
 }
 
 bool Simulator::IsOwnAddress(Ipv4Address address) const {

@@ -62,6 +62,8 @@ class Simulator {
   void Send(std::size_t node, const Outgoing& datagram);
   void SendDueReplies(Clock::time_point now);
   void SendDmxIfDue(Clock::time_point now);
+  // Milliseconds since the simulator was made: the clock the fixtures' ACK_TIMER waits run on.
+  std::uint64_t NowMs() const;
   bool IsOwnAddress(Ipv4Address address) const;
   bool IsControllerAddress(Ipv4Address address) const;
   void StartDmxStream();
@@ -72,6 +74,7 @@ class Simulator {
   void PrintAlways(const std::string& text);
 
   Options options_;
+  Clock::time_point started_ = Clock::now();
   std::vector<Ipv4Address> broadcast_addresses_;
   std::vector<NodeLink> links_;
   std::vector<UdpSocket> broadcast_sockets_;

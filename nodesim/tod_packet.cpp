@@ -30,7 +30,7 @@ std::vector<std::vector<std::uint8_t>> BuildTodData(const TodBlockHeader& header
   do {
     const std::size_t count = std::min(uids.size() - first, tod::kMaxUidsPerPacket);
     const std::size_t trailer_at = tod::kTod + tod::kUidSize * count;
-    std::vector<std::uint8_t> packet(trailer_at + 4 + tod::kMarker.size(), 0);
+    std::vector<std::uint8_t> packet(trailer_at + (header.trailer ? 4 + tod::kMarker.size() : 0), 0);
     artnet::PutHeader(packet, artnet::OpCode::kTodData);
     PutU8(packet, tod::kRdmVer, rdm::art_rdm::kRdmVersion);
     PutU8(packet, tod::kPort, header.port);
@@ -50,8 +50,10 @@ std::vector<std::vector<std::uint8_t>> BuildTodData(const TodBlockHeader& header
         if (k >= 2) device_ids.push_back(b);
       }
     }
-    PutU32Be(packet, trailer_at, TodCrc(device_ids));
-    PutBytes(packet, trailer_at + 4, tod::kMarker);
+    if (header.trailer) {
+      PutU32Be(packet, trailer_at, TodCrc(device_ids));
+      PutBytes(packet, trailer_at + 4, tod::kMarker);
+    }
     packets.push_back(std::move(packet));
     first += count;
     ++block;

@@ -1,5 +1,6 @@
 // ArtTodData as a LUMIVANE node sends it: the table of one output in blocks of at most 200 UIDs, each
-// block followed by the check value over its device IDs and the marker the tool looks for.
+// block followed by the check value over its device IDs and the marker the tool looks for; or, as any
+// standard node sends it, the blocks alone.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,7 @@ struct TodBlockHeader {
   std::uint8_t port = 1;  // 1..4
   std::uint16_t port_address = 0;
   std::uint8_t command_response = 0;
+  bool trailer = true;  // the check value and marker after the UIDs
 };
 
 // Every packet of an output's table, in order; an empty table still gives one packet of 0 UIDs.

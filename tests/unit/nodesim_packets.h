@@ -128,4 +128,24 @@ inline Bytes ArtDmx(std::uint8_t sequence, std::uint8_t sub_uni, std::uint8_t ne
   });
 }
 
+// An RDM request from its sub-start code, as ArtRdm carries it: from the controller 8888:00000001 to
+// 4C56:00020001, port 1, sub-device 0. The checksum is summed here, by the test, from the start code on.
+inline Bytes FixtureRequest(std::uint8_t command_class, std::uint16_t pid, Bytes data = {},
+                            std::uint8_t transaction = 9) {
+  Bytes m = Cat({
+      {0x01, static_cast<std::uint8_t>(24 + data.size())},  // sub-start code, length
+      {0x4C, 0x56, 0x00, 0x02, 0x00, 0x01},                 // destination
+      {0x88, 0x88, 0x00, 0x00, 0x00, 0x01},                 // source
+      {transaction, 0x01, 0x00, 0x00, 0x00},                // TN, port, count, sub-device
+      {command_class, static_cast<std::uint8_t>(pid >> 8), static_cast<std::uint8_t>(pid & 0xFF)},
+      {static_cast<std::uint8_t>(data.size())},  // PDL
+      data,
+  });
+  unsigned sum = 0xCC;
+  for (const std::uint8_t b : m) sum += b;
+  m.push_back(static_cast<std::uint8_t>(sum >> 8 & 0xFF));
+  m.push_back(static_cast<std::uint8_t>(sum & 0xFF));
+  return m;
+}
+
 }  // namespace nodesim_test
