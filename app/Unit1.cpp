@@ -51,9 +51,9 @@ void TForm1::FormCreate() {
 
   step([this] { ReadInterfaceIndex(); });
   step([this] { ApplyMainLanguage(); });
-  step([this] { ImageA->Picture.LoadFromFile(PicturePath("A.bmp", services_.executable_dir)); });
-  step([this] { ImageB->Picture.LoadFromFile(PicturePath("B.bmp", services_.executable_dir)); });
-  step([this] { ImageC->Picture.LoadFromFile(PicturePath("C.bmp", services_.executable_dir)); });
+  step([this] { ImageA->Picture.LoadFromFile(PicturePath("A.bmp", services_.data_dir)); });
+  step([this] { ImageB->Picture.LoadFromFile(PicturePath("B.bmp", services_.data_dir)); });
+  step([this] { ImageC->Picture.LoadFromFile(PicturePath("C.bmp", services_.data_dir)); });
   step([this] { CenterOnScreen(*this); });
   step([this] { TreeView1->ClearItems(); });
   step([this] { ListHostInterfaces(); });

@@ -402,6 +402,7 @@ class TForm1 : public vcl::TForm {
   // This window's fader strip, for the strip's shared refresh and clear.
   faders::Strip Strip();
   void CreateControls();
+  void MakeSettingsFolder() const;
   void CreateArtNetPage();
   void CreateRdmPage();
   void CreateDmxPage();

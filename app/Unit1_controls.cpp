@@ -60,7 +60,7 @@ void TForm1::CreateControls() {
   ComboBoxSend = Combo(*this, this, "ComboBoxSend", {80, 46, 262, kFieldHeight}, {});
   ComboBoxSend->SetVisible(false);
   ImageList1 = Create<vcl::TImageList>("ImageList1");
-  ImageList1->Add(LoadIcon(services_.executable_dir / "node.bmp"));
+  ImageList1->Add(LoadIcon(services_.data_dir / "node.bmp"));
   TreeView1 = Make<vcl::TTreeView>(*this, this, "TreeView1", {8, 80, 334, 664});
   TreeView1->Images = ImageList1;
   TreeView1->ItemImageIndex = 0;
@@ -71,7 +71,7 @@ void TForm1::CreateControls() {
   ImageList2 = Create<vcl::TImageList>("ImageList2");
   for (const char* icon :
        {"tab_artnet.bmp", "tab_rdm.bmp", "tab_dmx.bmp", "tab_view.bmp", "tab_usart.bmp", "tab_iap.bmp"}) {
-    ImageList2->Add(LoadIcon(services_.executable_dir / icon));
+    ImageList2->Add(LoadIcon(services_.data_dir / icon));
   }
   PageControl1 = Make<vcl::TPageControl>(*this, this, "PageControl1", {350, 8, 924, 440});
   PageControl1->Images = ImageList2;
@@ -118,7 +118,7 @@ void TForm1::CreateControls() {
   Panel1->SetColor(kWindowColor);
   SpeedButton10 = Button(*this, Panel1, "SpeedButton10", {0, 0, 32, 36}, "");
   SpeedButton10->SetHint("Clear the log");
-  LoadGlyph(*SpeedButton10, services_.executable_dir / "clear.bmp");
+  LoadGlyph(*SpeedButton10, services_.data_dir / "clear.bmp");
 
   GroupBox1 = Make<vcl::TGroupBox>(*this, this, "GroupBox1", {1120, 0, 154, 50});
   GroupBox1->SetAnchors(akTop | akRight);
@@ -251,7 +251,7 @@ void TForm1::CreateDmxPage() {
   SpeedButton18 = Button(*this, p, "SpeedButton18", {832, 310, 76, kButtonHeight}, "Run", vcl::clLime);
   SpeedButton22 = Button(*this, p, "SpeedButton22", {832, 346, 76, kButtonHeight}, "");
   SpeedButton22->SetHint("Save the scenes");
-  LoadGlyph(*SpeedButton22, services_.executable_dir / "save.bmp");
+  LoadGlyph(*SpeedButton22, services_.data_dir / "save.bmp");
   for (vcl::TControl* c :
        std::initializer_list<vcl::TControl*>{Label25, ComboBox_Fade, Label26, ComboBox_Hold, SpeedButton_Add,
                                              SpeedButton_Delete, SpeedButton18, SpeedButton22}) {
@@ -313,7 +313,7 @@ void TForm1::CreateUsartPage() {
       Button(*this, GroupBox2, "SpeedButton15", {16, 30, 320, kButtonHeight}, "第一：打开文件File");
   SavePatch = Button(*this, GroupBox2, "SavePatch", {342, 30, 40, kButtonHeight}, "");
   SavePatch->SetHint("Save the prepared image");
-  LoadGlyph(*SavePatch, services_.executable_dir / "save.bmp");
+  LoadGlyph(*SavePatch, services_.data_dir / "save.bmp");
   SpeedButton12 =
       Button(*this, GroupBox2, "SpeedButton12", {16, 72, 320, kButtonHeight}, "第二：发送程序更新命令");
   Label18 = FieldLabel(*this, GroupBox2, "Label18", {16, 116, 320, 24}, "第三： 所有设备重新上电连接",
@@ -330,7 +330,7 @@ void TForm1::CreateIapPage() {
   SpeedButton16 = Button(*this, p, "SpeedButton16", {16, 56, 170, kButtonHeight}, "打开文件 OPEN ");
   SpeedButton17 = Button(*this, p, "SpeedButton17", {200, 56, 200, 200}, "");
   SpeedButton17->SetHint("Restart the nodes into their boot loader");
-  LoadGlyph(*SpeedButton17, services_.executable_dir / "iap.bmp");
+  LoadGlyph(*SpeedButton17, services_.data_dir / "iap.bmp");
   SpeedButton19 = Button(*this, p, "SpeedButton19", {416, 56, 140, kButtonHeight}, "开始 IAP");
   ComboBoxSpeed =
       Combo(*this, p, "ComboBoxSpeed", {416, 96, 140, kFieldHeight},

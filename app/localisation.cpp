@@ -84,7 +84,7 @@ void TForm1::ApplyMainLanguage() {
   const bool has_settings = std::filesystem::exists(SettingsPath());
   if (has_settings) Settings.LanguageCode = ReadLanguageCode();
   const std::filesystem::path language_file =
-      Services().executable_dir / LanguageFileName(kMainWindowLanguage, Settings.LanguageCode);
+      Services().data_dir / LanguageFileName(kMainWindowLanguage, Settings.LanguageCode);
   // The texts follow the language even where no file's look is applied: a start without settings is in
   // Chinese, with the built-in captions.
   Texts = TextTable::FromFile(language_file);
@@ -104,8 +104,7 @@ void TForm2::ApplyPatchWindowLanguage() {
   // Read afresh, and kept to this pass: the main window's language code is not touched.
   const std::string code = Main().ReadLanguageCode();
   {
-    const vcl::TMemIniFile file(Main().Services().executable_dir /
-                                LanguageFileName(kPatchWindowLanguage, code));
+    const vcl::TMemIniFile file(Main().Services().data_dir / LanguageFileName(kPatchWindowLanguage, code));
     Application().Guard([&] { ApplyLanguageFile(*this, file, kPatchWindowLanguage); });
   }
   RefreshFaderLabels();

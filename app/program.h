@@ -31,12 +31,14 @@ struct SystemServices {
   platform::Clock& clock;
   platform::InterfaceLister& interfaces;
   platform::SerialPortLister& serial_ports;
-  platform::SerialPort& serial_port;     // the one port the serial link drives
-  std::filesystem::path executable_dir;  // config.cfg and the language files lie here
+  platform::SerialPort& serial_port;  // the one port the serial link drives
+  std::filesystem::path data_dir;     // the pictures and language files: platform/program_folders.h
   ProgramOptions options;
   // Runs the data-received event for each datagram received and not handled yet; what Read needs in the
   // middle of its sequence. Empty where datagrams come only through Program::DataReceived.
   std::function<void()> handle_received_datagrams = {};
+  // Where config.cfg lies; empty: in data_dir.
+  std::filesystem::path settings_dir = {};
 };
 
 // The queue slots of the two periodic messages: at most one tick and one datagram drain wait at a time.

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "app/Unit1.h"
+#include "platform/program_folders.h"
 
 namespace lumivane {
 
@@ -24,9 +25,10 @@ Runtime::Runtime(vcl::FrontEnd& front_end, std::function<void()> on_post,
   endpoint_ = std::make_unique<platform::UdpEndpoint>(artnet::kPort, kDatagramQueueCapacity,
                                                       [this] { delivery_.Arrived(); });
   delivery_.SetSource(*endpoint_);
-  program_ = std::make_unique<Program>(
-      SystemServices{application_, *endpoint_, timers_, clock_, interfaces_, serial_ports_, serial_port_,
-                     std::move(executable_dir), std::move(options), [this] { DeliverReceivedDatagrams(); }});
+  const platform::ProgramFolders folders = platform::DecideProgramFolders(executable_dir);
+  program_ = std::make_unique<Program>(SystemServices{
+      application_, *endpoint_, timers_, clock_, interfaces_, serial_ports_, serial_port_, folders.data,
+      std::move(options), [this] { DeliverReceivedDatagrams(); }, folders.settings});
   // Not an error (the tool still sends, and hears broadcasts where the other socket lets it), but a user
   // who sees replies missing should know why.
   if (endpoint_->PortWasHeld()) program_->Form1().Message->Add(std::string(kPortHeldLogLine));

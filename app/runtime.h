@@ -27,9 +27,9 @@ inline constexpr std::string_view kPortHeldLogLine =
 
 class Runtime {
  public:
-  // Opens the endpoint, then creates the windows (the start-up sequence runs here). The settings and
-  // language files are looked up in executable_dir: the folder of the running program unless a caller
-  // (a test running the windows from another folder) names one.
+  // Opens the endpoint, then creates the windows (the start-up sequence runs here). The data and settings
+  // folders are decided from executable_dir (platform/program_folders.h): the folder of the running
+  // program unless a caller (a test running the windows from another folder) names one.
   // on_post is called after every message posted to the user-interface thread (from any thread): a
   // front end's event loop wakes up with it. It is in place before any thread can post.
   explicit Runtime(vcl::FrontEnd& front_end, std::function<void()> on_post = {},

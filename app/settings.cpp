@@ -1,4 +1,6 @@
-// The two settings kept between runs in config.cfg beside the executable.
+// The two settings kept between runs in config.cfg (its folder: platform/program_folders.h).
+#include <system_error>
+
 #include "app/Unit1.h"
 #include "vcl/inifiles.h"
 
@@ -8,7 +10,16 @@ namespace {
 constexpr const char* kSettingsFileName = "config.cfg";
 }  // namespace
 
-std::filesystem::path TForm1::SettingsPath() const { return services_.executable_dir / kSettingsFileName; }
+std::filesystem::path TForm1::SettingsPath() const {
+  return (services_.settings_dir.empty() ? services_.data_dir : services_.settings_dir) / kSettingsFileName;
+}
+
+void TForm1::MakeSettingsFolder() const {
+  // The settings folder of a user (~/.config/lumivane) may not exist yet. A folder that cannot be made
+  // is reported by the write that follows, with its reason.
+  std::error_code ignored;
+  std::filesystem::create_directories(SettingsPath().parent_path(), ignored);
+}
 
 void TForm1::ReadInterfaceIndex() {
   const std::filesystem::path path = SettingsPath();
@@ -17,6 +28,7 @@ void TForm1::ReadInterfaceIndex() {
 }
 
 void TForm1::WriteInterfaceIndex() {
+  MakeSettingsFolder();
   vcl::TIniFile(SettingsPath()).WriteInteger("General", "IP", Settings.SelectedInterfaceIndex);
 }
 
@@ -25,6 +37,7 @@ std::string TForm1::ReadLanguageCode() {
 }
 
 void TForm1::WriteLanguageCode() {
+  MakeSettingsFolder();
   vcl::TIniFile(SettingsPath()).WriteString("Form1", "Language", Settings.LanguageCode);
 }
 

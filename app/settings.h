@@ -1,4 +1,5 @@
-// The two settings kept between runs in config.cfg beside the executable.
+// The two settings kept between runs in config.cfg: beside the executable in the ready folder, else in
+// the user's settings folder (platform/program_folders.h).
 #pragma once
 
 #include <cstdint>

@@ -83,9 +83,9 @@ TestProgram::TestProgram(const TestProgramOptions& options)
   for (const auto& [name, content] : options.work_files) work_dir_.Write(name, content);
   // Pictures and the show file are opened by bare name in the current folder.
   std::filesystem::current_path(options.work_dir.value_or(work_dir_.Path()));
-  program_ = std::make_unique<Program>(SystemServices{application_, endpoint_, timers_, clock_, interfaces_,
-                                                      serial_ports_, serial_port_, exe_dir_.Path(),
-                                                      options.program, [this] { DeliverQueued(); }});
+  program_ = std::make_unique<Program>(SystemServices{
+      application_, endpoint_, timers_, clock_, interfaces_, serial_ports_, serial_port_, exe_dir_.Path(),
+      options.program, [this] { DeliverQueued(); }, options.settings_dir.value_or(std::filesystem::path())});
   start_up_sends_ = endpoint_.Take();
 }
 

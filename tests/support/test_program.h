@@ -58,6 +58,8 @@ struct TestProgramOptions {
   std::optional<vcl::TWorkArea> work_area;
   // Start in this folder, as it is, instead of a fresh one.
   std::optional<std::filesystem::path> work_dir;
+  // Keep config.cfg here instead of beside the data (the executable folder), as an installed program does.
+  std::optional<std::filesystem::path> settings_dir;
 };
 
 class TestProgram {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,47 @@ TEST(Settings, LanguageCodeReadsAsChineseWhenTheKeyIsMissing) {
   program.Form1().WriteLanguageCode();
   EXPECT_EQ(program.ExeDir().Read("config.cfg"), "[General]\r\nIP=0\r\n[Form1]\r\nLanguage=ENU\r\n");
   EXPECT_EQ(program.Form1().ReadLanguageCode(), "ENU");
+}
+
+// An installed program keeps config.cfg in the user's settings folder, made on the first write, and
+// reads it from there at the next start; nothing is written beside the data.
+TEST(Settings, ASettingsFolderApartFromTheDataIsMadeOnTheFirstWriteAndReadAfterARestart) {
+  const lumivane::testing::TempDir home;
+  const std::filesystem::path settings = home.Path() / ".config" / "lumivane";
+  TestProgramOptions options = TwoInterfacesWithConfig(std::nullopt);
+  options.files.push_back({"lang_en.ini", "[Form1]\nSpeedButton1=Find Node\n"});
+  options.settings_dir = settings;
+  {
+    TestProgram program(options);
+    EXPECT_FALSE(std::filesystem::exists(home.Path() / ".config"));
+    program.Form1().ComboBox_IP->UserSelect(1);
+    program.Form1().Label_korvelan->UserClick();
+    EXPECT_TRUE(program.TakeErrors().empty());
+    EXPECT_EQ(program.Form1().SpeedButton1->Caption(), "Find Node");
+    EXPECT_FALSE(std::filesystem::exists(program.ExeDir().Path() / "config.cfg"));
+  }
+  std::ifstream in(settings / "config.cfg", std::ios::binary);
+  const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(written, "[General]\r\nIP=1\r\n[Form1]\r\nLanguage=ENU\r\n");
+
+  TestProgram restarted(options);
+  EXPECT_EQ(restarted.Form1().ComboBox_IP->ItemIndex(), 1);
+  EXPECT_EQ(restarted.Form1().SpeedButton1->Caption(), "Find Node");
+}
+
+// A settings folder that cannot be made (a file stands in its way) fails the write with its reason.
+TEST(Settings, ASettingsFolderThatCannotBeMadeFailsTheWriteWithItsReason) {
+  const lumivane::testing::TempDir home;
+  home.Write(".config", "a file, not a folder");
+  TestProgramOptions options = TwoInterfacesWithConfig(std::nullopt);
+  options.settings_dir = home.Path() / ".config" / "lumivane";
+  TestProgram program(options);
+  program.Form1().ComboBox_IP->UserSelect(1);
+  EXPECT_EQ(
+      program.TakeErrors(),
+      std::vector<std::string>{"Unable to write to " +
+                               (home.Path() / ".config/lumivane/config.cfg").string() + ": Not a directory"});
+  EXPECT_EQ(program.Form1().ComboBoxSend->ItemIndex(), 1);
 }
 
 }  // namespace
