@@ -2,6 +2,7 @@
 
 #include <QFontMetrics>
 #include <QHeaderView>
+#include <QStyle>
 #include <algorithm>
 
 namespace lumivane::gui {
@@ -37,20 +38,48 @@ void Show(QTableWidgetItem& item, const std::string& text) {
   if (item.text() != shown) item.setText(shown);
 }
 
-// The form gives cells a fixed size (35 by 18 pixels on the monitor); the font shrinks until a level of
-// three digits fits a cell whole, as the form's small font did.
-void FitFontToCells(QTableWidget& table, int column_width, int row_height) {
+// The font shrinks until the widest text fits a cell of width x height whole, as the form's small font did
+// (a level of three digits in a monitor cell).
+QFont FittedFont(QFont font, const QString& widest, int width, int height) {
   constexpr int kPaddingPixels = 4;
   constexpr int kSmallestPixels = 7;
-  const QString widest = QStringLiteral("888");
-  QFont font = table.font();
   int pixels = font.pixelSize() > 0 ? font.pixelSize() : QFontMetrics(font).height();
   auto too_big = [&] {
     const QFontMetrics metrics(font);
-    return metrics.horizontalAdvance(widest) + kPaddingPixels > column_width || metrics.height() > row_height;
+    return metrics.horizontalAdvance(widest) + kPaddingPixels > width || metrics.height() > height;
   };
   while (too_big() && pixels > kSmallestPixels) font.setPixelSize(--pixels);
-  if (font != table.font()) table.setFont(font);
+  return font;
+}
+
+// The header column holds only the first channel of each row: drawn at this share of a cell's width, it
+// leaves the cells of every column room inside the grid.
+constexpr int kHeaderShareNum = 3;
+constexpr int kHeaderShareDen = 4;
+
+// The drawn widths: cells as wide as the default column width while all of them and the header column fit
+// the grid's inside, narrower where they would not (the form's ratio makes the cells alone fill it).
+struct ColumnWidths {
+  int cell = 1;
+  int header = 0;
+};
+
+ColumnWidths FitColumns(const QTableWidget& table, int default_width, int cols, bool header_column, int rows,
+                        int row_height) {
+  const int frame = 2 * table.frameWidth();
+  int inside = table.width() - frame;
+  const int header_row = table.horizontalHeader()->isVisible() ? row_height : 0;
+  if (rows * row_height + header_row > table.height() - frame)
+    inside -= table.style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, &table);
+  ColumnWidths widths;
+  widths.cell = std::max(1, default_width);
+  if (cols > 0 && inside > 0) {
+    const int fit =
+        header_column ? inside * kHeaderShareDen / (cols * kHeaderShareDen + kHeaderShareNum) : inside / cols;
+    widths.cell = std::clamp(fit, 1, widths.cell);
+  }
+  if (header_column) widths.header = std::max(1, widths.cell * kHeaderShareNum / kHeaderShareDen);
+  return widths;
 }
 
 }  // namespace
@@ -85,20 +114,31 @@ void StringGridView::RedrawContent() {
   table_->horizontalHeader()->setVisible(fixed_rows > 0);
   table_->verticalHeader()->setVisible(fixed_cols > 0);
 
-  const int column_width = std::max(1, model_.DefaultColWidth());
   const int row_height = std::max(1, model_.DefaultRowHeight);
-  if (table_->horizontalHeader()->defaultSectionSize() != column_width) {
-    table_->horizontalHeader()->setDefaultSectionSize(column_width);
+  const ColumnWidths widths =
+      FitColumns(*table_, model_.DefaultColWidth(), cols, fixed_cols > 0, rows, row_height);
+  if (table_->horizontalHeader()->defaultSectionSize() != widths.cell) {
+    table_->horizontalHeader()->setDefaultSectionSize(widths.cell);
   }
   if (table_->verticalHeader()->defaultSectionSize() != row_height) {
     table_->verticalHeader()->setDefaultSectionSize(row_height);
   }
   if (table_->horizontalHeader()->height() != row_height)
     table_->horizontalHeader()->setFixedHeight(row_height);
-  if (table_->verticalHeader()->width() != column_width)
-    table_->verticalHeader()->setFixedWidth(column_width);
+  if (fixed_cols > 0 && table_->verticalHeader()->width() != widths.header)
+    table_->verticalHeader()->setFixedWidth(widths.header);
 
-  FitFontToCells(*table_, column_width, row_height);
+  const QFont cell_font = FittedFont(table_->font(), QStringLiteral("888"), widths.cell, row_height);
+  if (cell_font != table_->font()) table_->setFont(cell_font);
+  if (fixed_cols > 0) {
+    QString widest;
+    for (int r = 0; r < rows; ++r) {
+      const QString text = QString::fromStdString(model_.Cell(0, r + fixed_rows));
+      if (text.size() > widest.size()) widest = text;
+    }
+    const QFont header_font = FittedFont(cell_font, widest, widths.header, row_height);
+    if (header_font != table_->verticalHeader()->font()) table_->verticalHeader()->setFont(header_font);
+  }
 
   for (int c = 0; fixed_rows > 0 && c < cols; ++c) {
     Show(HeaderItem(*table_, Qt::Horizontal, c), model_.Cell(c + fixed_cols, 0));

@@ -1,6 +1,8 @@
-// String grids: ColCount x RowCount cells, the fixed first row and column shown as the table's headers,
-// columns DefaultColWidth wide (it changes as the window is resized). Only cells whose text changed are
-// touched, since the monitor grid is refreshed at the rate DMX arrives.
+// String grids: ColCount x RowCount cells, the fixed first row and column shown as the table's headers.
+// Cells are DefaultColWidth wide (it changes as the window is resized) where they fit; the header column
+// is drawn narrower, and all the cells are narrowed together where they and it would not fit the grid's
+// width. Only cells whose text changed are touched, since the monitor grid is refreshed at the rate DMX
+// arrives.
 #pragma once
 
 #include <QTableWidget>

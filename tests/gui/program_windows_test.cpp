@@ -239,6 +239,30 @@ TEST_F(ProgramWindowsTest, TheMonitorGridScrollsToItsLastColumnAtAnyWidth) {
   }
 }
 
+TEST_F(ProgramWindowsTest, TheMonitorGridShowsAllSixteenColumnsWholeWithoutScrollingAtAnyWidth) {
+  TForm1& form = program->Form1();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&display->ViewOf(form)->Widget()));
+  form.PageControl1->UserShowPage(form.TabSheet4);
+  for (const int extra : {0, 240, 600}) {
+    SCOPED_TRACE(extra);
+    form.UserResize(1282 + extra, 752);
+    display->RedrawDirty();
+    QTest::qWait(10);
+    // The model keeps the form's column width and ratio: the grid's width over 16.
+    EXPECT_EQ(form.StringGrid->DefaultColWidth(), form.StringGrid->Width() / 16);
+    auto& grid = dynamic_cast<QTableWidget&>(WidgetOf(*form.StringGrid));
+    EXPECT_EQ(grid.horizontalScrollBar()->maximum(), 0) << "the grid still scrolls sideways";
+    const QRect last = grid.visualRect(grid.model()->index(31, 15));
+    EXPECT_GE(last.left(), 0);
+    EXPECT_LE(last.right(), grid.viewport()->width()) << "column 16 is cut off";
+    // The header column is the narrower one, and both still show their widest texts whole.
+    EXPECT_LT(grid.verticalHeader()->width(), grid.columnWidth(0));
+    EXPECT_LE(grid.fontMetrics().horizontalAdvance(QStringLiteral("255")), grid.columnWidth(15));
+    EXPECT_LE(grid.verticalHeader()->fontMetrics().horizontalAdvance(QStringLiteral("497")),
+              grid.verticalHeader()->width());
+  }
+}
+
 TEST_F(ProgramWindowsTest, TheSceneListsHeaderShowsEachCaptionWhole) {
   TForm1& form = program->Form1();
   form.PageControl1->UserShowPage(form.TabSheet3);

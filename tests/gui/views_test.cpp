@@ -140,7 +140,7 @@ TEST_F(ViewsTest, WidgetsShowTheModelsTextsItemsAndPositions) {
   EXPECT_EQ(screen.As<QPlainTextEdit>(*f.log).toPlainText(), QStringLiteral("Message"));
 }
 
-TEST_F(ViewsTest, TheGridShowsItsFixedRowAndColumnAsHeadersAndFollowsTheDefaultColumnWidth) {
+TEST_F(ViewsTest, TheGridShowsItsFixedRowAndColumnAsHeadersAndFollowsTheDefaultColumnWidthWhereItFits) {
   auto& table = screen.As<QTableWidget>(*screen.form.grid);
   ASSERT_EQ(table.columnCount(), 3);
   ASSERT_EQ(table.rowCount(), 2);
@@ -154,7 +154,7 @@ TEST_F(ViewsTest, TheGridShowsItsFixedRowAndColumnAsHeadersAndFollowsTheDefaultC
   screen.display.RedrawDirty();
   EXPECT_EQ(table.item(0, 1)->text(), QStringLiteral("255"));
   EXPECT_EQ(table.columnWidth(2), 50);
-  EXPECT_EQ(table.verticalHeader()->width(), 50);
+  EXPECT_EQ(table.verticalHeader()->width(), 37);  // the header column: three quarters of a cell
 }
 
 TEST_F(ViewsTest, ARedrawTouchesOnlyDirtyControlsAndClearsTheirMarks) {
