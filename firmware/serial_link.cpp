@@ -55,8 +55,10 @@ void TForm1::WireSerialLinkHandlers() {
 
 void TForm1::ListSerialPorts() {
   ComboBoxPort->ClearItems();
-  for (const std::string& path : services_.serial_ports.List()) ComboBoxPort->AddItem(PortName(path));
+  // The ports named on the command line come first: the user chose them, and the first entry is the one
+  // selected, which an upgrade opens.
   for (const std::string& path : services_.options.serial_ports) ComboBoxPort->AddItem(path);
+  for (const std::string& path : services_.serial_ports.List()) ComboBoxPort->AddItem(PortName(path));
   if (!ComboBoxPort->Items().empty()) ComboBoxPort->SetItemIndex(0);
 }
 

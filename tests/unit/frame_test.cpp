@@ -44,14 +44,27 @@ TEST(FormCreate, ServiceModeShowsTheFirmwarePagesAndTheRecordButtonAndChangesNot
   }
 }
 
-TEST(FormCreate, ListsTheSystemsSerialPortsByNameThenThoseNamedOnTheCommandLineAndSelectsTheFirst) {
-  TestProgramOptions options;
-  options.serial_ports = {"/dev/ttyS0", "/dev/ttyUSB0"};
-  options.program.serial_ports = {"/tmp/simulated-device"};
-  TestProgram program(options);
-  EXPECT_EQ(program.Form1().ComboBoxPort->Items(),
-            (std::vector<std::string>{"ttyS0", "ttyUSB0", "/tmp/simulated-device"}));
-  EXPECT_EQ(program.Form1().ComboBoxPort->Text(), "ttyS0");
+TEST(FormCreate, ListsThePortsNamedOnTheCommandLineFirstThenTheSystemsByNameAndSelectsTheFirst) {
+  struct Case {
+    std::vector<std::string> system, given, listed;
+    const char* selected;
+  };
+  const std::vector<Case> cases = {
+      {{"/dev/ttyS0", "/dev/ttyUSB0"},
+       {"/tmp/simulated-device", "/tmp/second"},
+       {"/tmp/simulated-device", "/tmp/second", "ttyS0", "ttyUSB0"},
+       "/tmp/simulated-device"},
+      {{"/dev/ttyS0"}, {}, {"ttyS0"}, "ttyS0"},
+      {{}, {"/tmp/simulated-device"}, {"/tmp/simulated-device"}, "/tmp/simulated-device"},
+  };
+  for (const Case& c : cases) {
+    TestProgramOptions options;
+    options.serial_ports = c.system;
+    options.program.serial_ports = c.given;
+    TestProgram program(options);
+    EXPECT_EQ(program.Form1().ComboBoxPort->Items(), c.listed);
+    EXPECT_EQ(program.Form1().ComboBoxPort->Text(), c.selected);
+  }
 }
 
 TEST(FormCreate, CentresTheWindowOnTheScreen) {
