@@ -50,7 +50,17 @@ std::optional<std::size_t> FixedCount(std::uint8_t type) {
 struct DataRecord {
   std::uint64_t address;
   std::string_view digits;  // 2 per byte
+  std::size_t line_number;
 };
+
+// Records that write bytes an earlier record wrote are each named, up to this many, then counted.
+constexpr std::size_t kOverwriteLinesShown = 10;
+
+std::string AddressText(std::uint64_t address) {
+  const auto a = static_cast<std::uint32_t>(address);
+  return HexByteText(static_cast<std::uint8_t>(a >> 24)) + HexByteText(static_cast<std::uint8_t>(a >> 16)) +
+         HexByteText(static_cast<std::uint8_t>(a >> 8)) + HexByteText(static_cast<std::uint8_t>(a));
+}
 
 std::string_view TrimEnd(std::string_view line) {
   while (!line.empty() && (line.back() == '\r' || line.back() == ' ' || line.back() == '\t')) {
@@ -102,7 +112,7 @@ class HexChecker {
     const std::uint32_t address = static_cast<std::uint32_t>(*address_high) << 8 | *address_low;
     switch (*type) {
       case hex_record::kData:
-        if (*count > 0) data_.push_back({base_ + address, line.substr(kDataAt, 2 * *count)});
+        if (*count > 0) data_.push_back({base_ + address, line.substr(kDataAt, 2 * *count), line_number});
         return true;
       case hex_record::kEndOfFile:
         ended = true;
@@ -131,14 +141,29 @@ class HexChecker {
   std::vector<DataRecord> data_;
 };
 
-void PlaceData(const std::vector<DataRecord>& data, std::uint64_t first, std::span<std::uint8_t> image) {
+// Later records win where records overlap, as a programmer writing them in order would leave it; each
+// record that overwrites an earlier one is said, with the first address it takes over.
+void PlaceData(const std::vector<DataRecord>& data, std::uint64_t first, std::span<std::uint8_t> image,
+               std::size_t length, std::vector<std::string>& log) {
+  std::vector<bool> written(length, false);
+  std::size_t overwriting = 0;
   for (const DataRecord& record : data) {
     const std::size_t at = static_cast<std::size_t>(record.address - first);
+    std::optional<std::size_t> first_overwritten;
     for (std::size_t i = 0; 2 * i < record.digits.size(); ++i) {
+      if (written[at + i] && !first_overwritten) first_overwritten = at + i;
+      written[at + i] = true;
       image[at + i] = static_cast<std::uint8_t>(DigitValue(record.digits[2 * i]) << 4 |
                                                 DigitValue(record.digits[2 * i + 1]));
     }
+    if (!first_overwritten) continue;
+    if (++overwriting <= kOverwriteLinesShown) {
+      log.push_back("HEX line " + std::to_string(record.line_number) + " overwrites 0x" +
+                    AddressText(first + *first_overwritten));
+    }
   }
+  if (overwriting > kOverwriteLinesShown)
+    log.push_back("HEX: " + std::to_string(overwriting) + " records overwrite earlier ones in all");
 }
 
 }  // namespace
@@ -178,7 +203,7 @@ HexCheck ConvertHexText(std::string_view text, std::span<std::uint8_t> image, st
     return result;
   }
   std::fill_n(image.begin(), padded, hex_record::kFillByte);
-  PlaceData(data, first, image);
+  PlaceData(data, first, image, static_cast<std::size_t>(padded), result.log);
   result.ok = true;
   result.first_address = static_cast<std::uint32_t>(first);
   result.image_length = static_cast<std::size_t>(padded);

@@ -33,8 +33,9 @@ struct HexCheck {
 // record's checksum is checked; a malformed record, an unknown type or a missing end-of-file record
 // fails. Each data byte logs its value and the running sum, each data record "文件校验" and its sum.
 // When the file passes and its data spans at most max_length bytes, the data is placed into `image`
-// from the lowest address, gaps and tail filled with 0xFF; otherwise ok is false and `image` is not
-// touched beyond what a passing file would write.
+// from the lowest address, gaps and tail filled with 0xFF, a later record taking the bytes of an earlier
+// one it overlaps (each such record logged, up to ten, then their count); otherwise ok is false and
+// `image` is not touched beyond what a passing file would write.
 HexCheck ConvertHexText(std::string_view text, std::span<std::uint8_t> image, std::size_t max_length);
 
 }  // namespace lumivane::firmware

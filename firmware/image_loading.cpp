@@ -94,6 +94,7 @@ void TForm1::SpeedButton16Click() {
   OpenDialog2->Filter = kNetworkOpenFilter;
   if (!OpenDialog2->Execute()) return;
   const std::string path = OpenDialog2->FileName;
+  NetIap.ImageRefusal.clear();
   Memo1->Clear();
   Memo1->Add("您选择了文件");
   Memo1->Add(path);
@@ -137,14 +138,19 @@ bool TForm1::CheckHexFile(const std::filesystem::path& path) {
     return false;
   }
   if (size > kMaxHexTextBytes) {
-    Message->Add("HEX: " + std::to_string(size) + " bytes of text, more than an image can come from");
+    NetIap.ImageRefusal = "HEX: " + std::to_string(size) + " bytes of text, more than an image can come from";
+    Message->Add(NetIap.ImageRefusal);
     return false;
   }
   const std::string text(std::istreambuf_iterator<char>(file), {});
   const firmware::HexCheck check =
       firmware::ConvertHexText(text, firmware::ImageBuffer(image), firmware::kMaxImageLength);
   for (const std::string& line : check.log) Message->Add(line);
-  if (!check.ok) return false;
+  if (!check.ok) {
+    // The last line is the reason; the start button says it again, long after this log has scrolled.
+    if (!check.log.empty()) NetIap.ImageRefusal = check.log.back();
+    return false;
+  }
   image.length = static_cast<std::int32_t>(check.image_length);
   Message->Add("HEX image: " + std::to_string(check.image_length) + " bytes from address 0x" +
                firmware::HexByteText(static_cast<std::uint8_t>(check.first_address >> 24)) +

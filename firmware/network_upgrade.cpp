@@ -32,6 +32,7 @@ void TForm1::SpeedButton19Click() {
     Message->Add("请您先打开文件");
   } else if (NetIap.NetworkImage.length == 0) {
     Message->Add("Fail to Open File!!!");
+    if (!NetIap.ImageRefusal.empty()) Message->Add("Refused when loaded: " + NetIap.ImageRefusal);
   } else {
     Message->Add("connecting...");
     NetIap.NetIapBusy = 1;

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "firmware/firmware_image.h"
 #include "firmware/iap_marker.h"
@@ -39,6 +40,9 @@ struct NetworkUpgradeState {
   std::uint32_t NetIapOffset = 0;
   std::array<std::uint8_t, net_iap::kMarkerBytes> IapStartMarker = InitialIapStartMarker();
   firmware::FirmwareImage NetworkImage;
+  // Why the file chosen last was refused (a HEX file that failed its check), for the start button to say
+  // after "Fail to Open File!!!"; empty when it was not.
+  std::string ImageRefusal;
 };
 
 }  // namespace lumivane

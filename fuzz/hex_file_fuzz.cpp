@@ -1,8 +1,10 @@
 // Any text as an Intel HEX file: the checker and converter must stop on anything malformed, and an
 // image it accepts must fit, be whole words, and come with a log.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -17,5 +19,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const lumivane::firmware::HexCheck check = lumivane::firmware::ConvertHexText(text, image, kMaxLength);
   if (check.ok && (check.image_length > kMaxLength || check.image_length % 4 != 0)) std::abort();
   if (!check.ok && (check.image_length != 0 || check.log.empty())) std::abort();
+  // Overlapping records are named ten at most, and only in a file that converted.
+  const auto named = std::count_if(check.log.begin(), check.log.end(), [](const std::string& line) {
+    return line.starts_with("HEX line ") && line.find(" overwrites 0x") != std::string::npos;
+  });
+  if (named > 10 || (named > 0 && !check.ok)) std::abort();
   return 0;
 }

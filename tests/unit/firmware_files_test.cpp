@@ -201,6 +201,34 @@ TEST_F(FirmwareFiles, AHexFileThatFailsLeavesNoImage) {
   EXPECT_EQ(f.NetIap.NetworkImage.length, 0);
 }
 
+TEST_F(FirmwareFiles, TheStartButtonSaysWhyTheHexFileWasRefusedAfterFailToOpenFile) {
+  struct Case {
+    const char* name;
+    std::string text;  // of the HEX file loaded last; none: a .bin file that is missing
+    Lines said;
+  };
+  const std::vector<Case> cases = {
+      {"checksum",
+       ":0300300002337A1F\n:00000001FF\n",
+       {"Fail to Open File!!!", "Refused when loaded: 文件校验错误1FE2"}},
+      {"end record",
+       ":0300300002337A1E\n",
+       {"Fail to Open File!!!", "Refused when loaded: HEX: no end-of-file record"}},
+      {"not a record",
+       ":03003000\n:00000001FF\n",
+       {"Fail to Open File!!!", "Refused when loaded: HEX line 1: not a record"}},
+      {"a later file that is missing", "", {"Fail to Open File!!!"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadNetwork(WriteText("bad.hex", ":0300300002337A1F\n:00000001FF\n"));
+    LoadNetwork(c.text.empty() ? (dir.Path() / "missing.bin").string() : WriteText("last.hex", c.text));
+    program.NewLog();
+    f.SpeedButton19->UserClick();
+    EXPECT_EQ(program.NewLog(), c.said);
+  }
+}
+
 TEST_F(FirmwareFiles, IapAndBinFilesAreReadAsImageBytes) {
   LoadNetwork(WriteFile("fw.IAP", Counting(10)));
   EXPECT_EQ(program.NewLog(),

@@ -88,6 +88,13 @@ INSTANTIATE_TEST_SUITE_P(
                 kDataLog,
                 0x08000000,
                 {1, 2, 3, 4}},
+        HexCase{"OverlappingRecordWinsAndIsNamed",
+                ":0400000001020304F2\n:02000200AABB97\n:00000001FF\n",
+                true,
+                {"0105", "0207", "030A", "040E", "文件校验0E", "AAAE", "BB69", "文件校验69",
+                 "HEX line 2 overwrites 0x00000002"},
+                0,
+                {1, 2, 0xAA, 0xBB}},
         HexCase{"BadDataChecksum",
                 ":0400000001020304F3\n:00000001FF\n",
                 false,
@@ -145,6 +152,24 @@ INSTANTIATE_TEST_SUITE_P(
                 0,
                 {}}),
     [](const ::testing::TestParamInfo<HexCase>& param_info) { return std::string(param_info.param.name); });
+
+TEST(CheckHexFile, TenOverwritingRecordsAreNamedAndTheRestCounted) {
+  std::string text;
+  for (int i = 0; i < 12; ++i) text += ":0100000011EE\n";  // twelve times one byte at address 0
+  text += ":00000001FF\n";
+  const Converted c = Convert(text);
+  ASSERT_TRUE(c.check.ok);
+  EXPECT_EQ(c.image, (Bytes{0x11, 0xFF, 0xFF, 0xFF}));
+  Lines overwrites;
+  for (const std::string& line : c.check.log) {
+    if (line.starts_with("HEX")) overwrites.push_back(line);
+  }
+  Lines expected;
+  for (int line = 2; line <= 11; ++line)
+    expected.push_back("HEX line " + std::to_string(line) + " overwrites 0x00000000");
+  expected.push_back("HEX: 11 records overwrite earlier ones in all");
+  EXPECT_EQ(overwrites, expected);
+}
 
 TEST(CheckHexFile, DataSpanningMoreThanTheImageCanHoldLeavesNoImage) {
   // 0x00000 and 0x1FFFF: 131,072 bytes apart.
