@@ -234,6 +234,12 @@ std::size_t TForm1::BuildSerialFrame() {
 }
 
 void TForm1::ShowSerialReply(std::span<const std::uint8_t> read) {
+  // Too few bytes to hold the fields of a reply: the device did not answer (or not in time). A reply
+  // that is no response stays without a word, as it always was.
+  if (read.size() < firmware::serial_reply::kMinBytes) {
+    Message->Add("No answer from the device");
+    return;
+  }
   const std::optional<firmware::SerialReply> reply = firmware::ParseSerialReply(read);
   if (!reply) return;
   const auto f = read.subspan(firmware::serial_reply::kFrameStart);

@@ -109,16 +109,26 @@ TEST_F(SerialLink, WriteAndFactoryResetAreSetsTheResetWithItsFlag) {
   program.NewLog();
 }
 
-TEST_F(SerialLink, RepliesThatAreShortOrNotResponsesChangeNothing) {
+TEST_F(SerialLink, RepliesThatAreShortOrNotResponsesChangeNothingAndAShortOneSaysSo) {
   Bytes not_a_response = kReply48;
   not_a_response[21] = 0x11;
-  for (const Bytes& reply : {Bytes(kReply48.begin(), kReply48.begin() + 44), not_a_response, Bytes{}}) {
-    port.QueueReply(reply);
+  struct Case {
+    Bytes reply;
+    const char* last_line;  // after the frame's two lines; empty: nothing after them
+  };
+  const std::vector<Case> cases = {
+      {Bytes(kReply48.begin(), kReply48.begin() + 44), "No answer from the device"},
+      {Bytes{}, "No answer from the device"},
+      {not_a_response, ""},
+  };
+  for (const Case& c : cases) {
+    port.QueueReply(c.reply);
     f.SpeedButtonReadIP->UserClick();
     program.Tick();
     const Lines log = program.NewLog();
-    ASSERT_EQ(log.size(), 4u);
-    EXPECT_EQ(log.back().substr(0, 2), "->");
+    ASSERT_GE(log.size(), 4u);
+    EXPECT_EQ(log[3].substr(0, 2), "->");
+    EXPECT_EQ(Lines(log.begin() + 4, log.end()), *c.last_line ? Lines{c.last_line} : Lines{});
     EXPECT_EQ(f.Edit_MYIP->Text(), "2.168.1.168");
     EXPECT_EQ(port.TakeOps().back(), "close");
   }
