@@ -435,6 +435,7 @@ class TForm1 : public vcl::TForm {
   void SerialSendStartMarker();
   void SerialSendHeader();
   void SerialSendBlock();
+  std::string SerialUpgradeStopLine() const;
   void SerialFinish();
   // Takes the port named in ComboBoxPort and opens it; false (logged) when it cannot be opened.
   bool OpenSerialPort();

@@ -60,8 +60,10 @@ void TForm1::SpeedButton15Click() {
 
 void TForm1::SpeedButton12Click() {
   if (OpenDialog1->Files.empty()) return;
-  // The image goes out block by block while the job runs: it must not change under it.
-  if (RefuseLoadWhileRunning(Serial.SerialJob != serial_job::kIdle)) return;
+  // The image goes out block by block while the job runs: it must not change under it. While only start
+  // markers go out, none of it has left yet: another file takes its place on the port already open.
+  const bool replacing = Serial.SerialJob == serial_job::kStartMarker;
+  if (!replacing && RefuseLoadWhileRunning(Serial.SerialJob != serial_job::kIdle)) return;
   firmware::FirmwareImage& image = Serial.SerialImage;
   const std::string path = OpenDialog1->Files.front();
   const std::string extension = firmware::FileExtension(path);
@@ -79,6 +81,11 @@ void TForm1::SpeedButton12Click() {
   }
   if (image.length == 0) {
     Message->Add("未打开下载文件");
+    if (replacing) {
+      // Nothing is left to send: the markers stop and the port is let go.
+      services_.serial_port.Close();
+      Serial.SerialJob = serial_job::kIdle;
+    }
     return;
   }
   const std::span<std::uint8_t> bytes = firmware::ImageBuffer(image);
@@ -86,6 +93,10 @@ void TForm1::SpeedButton12Click() {
   if (scrambled) firmware::ScrambleImage(bytes, length);
   firmware::AppendImageCrc(image);
   firmware::ScrambleImage(bytes, length);
+  if (replacing) {
+    Message->Add("Image replaced before sending: " + std::filesystem::path(path).filename().string());
+    return;
+  }
   Serial.SerialJob = serial_job::kOpenForUpgrade;
 }
 

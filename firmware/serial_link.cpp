@@ -130,12 +130,27 @@ void TForm1::SerialStep() {
     }
   } catch (const platform::SerialPortError& error) {
     // A port that fails (a write or drain error, an adapter pulled out, a speed it cannot run at) ends
-    // the job: the device's state is unknown, and the user starts again.
-    Message->Add(error.what());
+    // the job: the device's state is unknown, and the user starts again. Once the header went out, the
+    // device waits in its boot loader for an image that will not come: the line says so.
+    Message->Add(SerialUpgradeStopLine() + error.what());
     services_.serial_port.Close();
     Serial.SerialJob = serial_job::kIdle;
     Serial.SerialOffset = 0;
   }
+}
+
+std::string TForm1::SerialUpgradeStopLine() const {
+  const auto length = static_cast<std::size_t>(Serial.SerialImage.length);
+  const std::size_t blocks =
+      (length + firmware::kImageCrcBytes + firmware::kSerialBlockBytes - 1) / firmware::kSerialBlockBytes;
+  if (Serial.SerialJob == serial_job::kHeader)
+    return "Upgrade stopped at its header: the device stays in its boot loader. ";
+  if (Serial.SerialJob == serial_job::kBlocks) {
+    return "Upgrade stopped at block " +
+           std::to_string(Serial.SerialOffset / firmware::kSerialBlockBytes + 1) + " of " +
+           std::to_string(blocks) + ": the device stays in its boot loader. ";
+  }
+  return {};
 }
 
 bool TForm1::OpenSerialPort() {

@@ -194,13 +194,24 @@ TEST_F(SerialLinkWithoutPorts, AnExchangeNamesNoPortAndFailsToOpen) {
 
 class SerialUpgrade : public SerialLink {
  protected:
-  void LoadImage(const Bytes& content) {
-    const auto path = dir.Path() / "image.bin";
+  void LoadImage(const Bytes& content, const std::string& name = "image.bin") {
+    const auto path = dir.Path() / name;
     std::ofstream(path, std::ios::binary)
         .write(reinterpret_cast<const char*>(content.data()), static_cast<std::streamsize>(content.size()));
     program.FrontEnd().open_answers.push_back(path.string());
     f.SpeedButton15->UserClick();
     f.SpeedButton12->UserClick();
+  }
+  // Loads, opens the port and sends a few markers; header_sent also presses "第四" and sends the header.
+  void StartUpgrade(const Bytes& content, bool header_sent) {
+    LoadImage(content);
+    for (int i = 0; i < 3; ++i) program.Tick();
+    if (header_sent) {
+      f.SpeedButton13->UserClick();
+      program.Tick();
+    }
+    port.TakeOps();
+    port.TakeWrites();
     program.NewLog();
   }
   TempDir dir;
@@ -213,6 +224,7 @@ TEST_F(SerialUpgrade, MarkerUntilButton13ThenHeaderAndBlocksWithSpaceParity) {
   f.SpeedButton13->UserClick();
   EXPECT_EQ(program.NewLog(), (Lines{"未发送程序更新命令"}));
   LoadImage({0x61, 0x62, 0x63, 0x64});
+  program.NewLog();
   program.Tick();
   EXPECT_EQ(port.TakeOps(), (Lines{"open /dev/ttyUSB0", "mode mark", "speed 250000"}));
   EXPECT_EQ(program.NewLog(), (Lines{"串口ttyUSB0", "初始化成功"}));
@@ -240,6 +252,7 @@ TEST_F(SerialUpgrade, MarkerUntilButton13ThenHeaderAndBlocksWithSpaceParity) {
 
 TEST_F(SerialUpgrade, AnotherPagePausesTheJobAndTheSettingsButtonsWait) {
   LoadImage(Bytes(1024, 0x00));
+  program.NewLog();
   program.Tick();
   f.PageControl1->UserShowPage(f.TabSheet4);
   for (int i = 0; i < 10; ++i) program.Tick();
@@ -253,6 +266,74 @@ TEST_F(SerialUpgrade, AnotherPagePausesTheJobAndTheSettingsButtonsWait) {
   EXPECT_EQ(port.TakeWrites().size(), 1u + 5u);  // the header and ceil(1028 / 256) blocks
   EXPECT_EQ(port.TakeOps().back(), "close");
   program.NewLog();
+}
+
+TEST_F(SerialUpgrade, APortFailingMidTransferSaysWhereItStoppedAndThatTheDeviceWaitsInItsBootLoader) {
+  struct Case {
+    int blocks_sent;  // before the write that fails; -1: the header's write fails
+    Lines said;
+  };
+  const std::vector<Case> cases = {
+      {-1,
+       {"开始下载程序 长度:1024",
+        "Upgrade stopped at its header: the device stays in its boot loader. /dev/ttyUSB0: gone"}},
+      {0, {"Upgrade stopped at block 1 of 5: the device stays in its boot loader. /dev/ttyUSB0: gone"}},
+      {2, {"Upgrade stopped at block 3 of 5: the device stays in its boot loader. /dev/ttyUSB0: gone"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocks_sent);
+    StartUpgrade(Bytes(1024, 0x00), c.blocks_sent >= 0);  // 1,028 bytes with the CRC: 5 blocks
+    for (int i = 0; i < c.blocks_sent; ++i) program.Tick();
+    if (c.blocks_sent < 0) f.SpeedButton13->UserClick();
+    port.FailNext(FakeSerialPort::Op::Write, "/dev/ttyUSB0: gone");
+    program.Tick();
+    EXPECT_EQ(program.NewLog(), c.said);
+    EXPECT_EQ(f.Serial.SerialJob, 0);
+    EXPECT_FALSE(port.IsOpen());
+    port.TakeOps();
+    port.TakeWrites();
+  }
+  // Before the header the device has not left its firmware: the system's reason alone.
+  StartUpgrade(Bytes(1024, 0x00), false);
+  port.FailNext(FakeSerialPort::Op::Write, "/dev/ttyUSB0: gone");
+  program.Tick();
+  EXPECT_EQ(program.NewLog(), Lines{"/dev/ttyUSB0: gone"});
+}
+
+TEST_F(SerialUpgrade, AnotherFileLoadedWhileOnlyMarkersGoOutTakesThePlaceOfTheFirstOnTheOpenPort) {
+  StartUpgrade({0x61, 0x62, 0x63, 0x64}, false);
+  LoadImage(Bytes(8, 0x00), "second.bin");
+  const Lines log = program.NewLog();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "Image replaced before sending: second.bin");
+  EXPECT_EQ(f.Serial.SerialJob, 3);
+  EXPECT_TRUE(port.TakeOps().empty());  // the port was neither closed nor opened again
+  program.Tick();
+  EXPECT_EQ(port.TakeWrites(), std::vector<Bytes>{kMarker});
+  f.SpeedButton13->UserClick();
+  program.Tick();
+  EXPECT_EQ(port.TakeWrites(), (std::vector<Bytes>{{0x3A, 0x00, 0x00, 0x00, 0x08, 0x42}}));  // 8 bytes
+
+  // Once the header is out, the image is the one being sent: another file is refused.
+  program.NewLog();
+  LoadImage(Bytes(16, 0x00), "third.bin");
+  EXPECT_EQ(program.NewLog().back(), "A transfer is running: the file is not loaded");
+  EXPECT_EQ(f.Serial.SerialImage.length, 8);
+  program.Tick();
+  port.TakeOps();
+  port.TakeWrites();
+}
+
+TEST_F(SerialUpgrade, AFileThatCannotBeLoadedWhileMarkersGoOutEndsTheJobAndClosesThePort) {
+  StartUpgrade({0x61, 0x62, 0x63, 0x64}, false);
+  program.FrontEnd().open_answers.push_back((dir.Path() / "missing.bin").string());
+  f.SpeedButton15->UserClick();
+  f.SpeedButton12->UserClick();
+  EXPECT_EQ(program.NewLog().back(), "未打开下载文件");
+  EXPECT_EQ(f.Serial.SerialJob, 0);
+  EXPECT_EQ(port.TakeOps(), Lines{"close"});
+  program.Tick();
+  EXPECT_TRUE(port.TakeWrites().empty());
 }
 
 }  // namespace
