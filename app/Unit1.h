@@ -436,6 +436,7 @@ class TForm1 : public vcl::TForm {
   void SerialSendHeader();
   void SerialSendBlock();
   std::string SerialUpgradeStopLine() const;
+  void SetSerialLineMode(platform::NinthBit ninth);
   void SerialFinish();
   // Takes the port named in ComboBoxPort and opens it; false (logged) when it cannot be opened.
   bool OpenSerialPort();

@@ -153,12 +153,22 @@ std::string TForm1::SerialUpgradeStopLine() const {
   return {};
 }
 
+void TForm1::SetSerialLineMode(NinthBit ninth) {
+  // A port that cannot hold the ninth bit has thrown; a pseudo-terminal loses it, once said per job.
+  if (services_.serial_port.SetLineMode(ninth) || Serial.NinthBitLostSaid) return;
+  Serial.NinthBitLostSaid = true;
+  Message->Add(
+      Serial.SerialPortName +
+      " is a pseudo-terminal: the ninth bit (mark and space parity) is lost on it; going on without");
+}
+
 bool TForm1::OpenSerialPort() {
   Serial.SerialPortName = ComboBoxPort->Text();
   Message->Add("串口" + Serial.SerialPortName);
   if (!Serial.SerialPortName.empty()) {
     try {
       services_.serial_port.Open(PortPath(Serial.SerialPortName));
+      Serial.NinthBitLostSaid = false;
       return true;
     } catch (const platform::SerialPortError& error) {
       Message->Add("打开失败");
@@ -175,7 +185,7 @@ void TForm1::SerialOpenForUpgrade() {
     Serial.SerialJob = serial_job::kIdle;
     return;
   }
-  services_.serial_port.SetLineMode(NinthBit::Mark);
+  SetSerialLineMode(NinthBit::Mark);
   services_.serial_port.SetSpeed(firmware::kSerialLineBaud);
   Message->Add("初始化成功");
   Serial.SerialJob = serial_job::kStartMarker;
@@ -209,11 +219,11 @@ void TForm1::SerialExchangeCommand() {
   platform::SerialPort& line = services_.serial_port;
   // One 0x80 at 57,600 baud holds the line low for 8 bit times and high for 3: the break and the
   // mark-after-break ahead of the frame. It must have left the line before the speed changes.
-  line.SetLineMode(NinthBit::Mark);
+  SetSerialLineMode(NinthBit::Mark);
   line.SetSpeed(firmware::kSerialBreakBaud);
   line.WriteByte(firmware::kSerialBreakByte);
   line.Drain();
-  line.SetLineMode(NinthBit::Mark);
+  SetSerialLineMode(NinthBit::Mark);
   line.SetSpeed(firmware::kSerialLineBaud);
   line.SetReadTimeouts(std::chrono::milliseconds(firmware::kSerialReplyTimeoutMs),
                        std::chrono::milliseconds(0));
@@ -276,7 +286,7 @@ void TForm1::ShowSerialReply(std::span<const std::uint8_t> read) {
 
 void TForm1::SerialSendStartMarker() {
   platform::SerialPort& line = services_.serial_port;
-  line.SetLineMode(NinthBit::Mark);
+  SetSerialLineMode(NinthBit::Mark);
   line.SetSpeed(firmware::kSerialLineBaud);
   line.Write(std::span<const std::uint8_t>(
       reinterpret_cast<const std::uint8_t*>(firmware::kSerialStartMarkerText.data()),
@@ -292,7 +302,7 @@ void TForm1::SerialSendStartMarker() {
 
 void TForm1::SerialSendHeader() {
   platform::SerialPort& line = services_.serial_port;
-  line.SetLineMode(NinthBit::Space);
+  SetSerialLineMode(NinthBit::Space);
   line.SetSpeed(firmware::kSerialLineBaud);
   const auto length = static_cast<std::uint32_t>(Serial.SerialImage.length);
   const auto header = firmware::UpgradeHeader(firmware::upgrade_header::kKindSerial, length);

@@ -30,6 +30,7 @@ struct SerialLinkState {
   std::uint32_t SerialMarkerTicks = 0;
   std::uint32_t RepowerCount = 0;
   std::uint32_t SerialOffset = 0;
+  bool NinthBitLostSaid = false;  // the job's port is a pseudo-terminal, and the log has said so
   std::array<std::uint8_t, firmware::serial_frame::kBytes> SerialFrame{};
   firmware::FirmwareImage SerialImage;
 };

@@ -6,6 +6,8 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -61,7 +63,30 @@ void TermiosSerialPort::Open(const std::string& path) {
 
 void TermiosSerialPort::Close() { fd_.Reset(); }
 
-void TermiosSerialPort::SetLineMode(NinthBit ninth) {
+bool LineSettingsHoldNinthBit(unsigned cflag, NinthBit ninth) {
+  const unsigned wanted = PARENB | CMSPAR | (ninth == NinthBit::Mark ? PARODD : 0u);
+  return (cflag & (PARENB | CMSPAR | PARODD)) == wanted;
+}
+
+namespace {
+
+const char* ParityText(unsigned cflag) {
+  if ((cflag & PARENB) == 0) return "no parity";
+  if ((cflag & CMSPAR) == 0) return (cflag & PARODD) != 0 ? "odd parity" : "even parity";
+  return (cflag & PARODD) != 0 ? "mark parity" : "space parity";
+}
+
+// The system's pseudo-terminal slaves: the Unix 98 ones (majors 136 to 143) and the old BSD ones (3).
+bool IsPseudoTerminal(int fd) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISCHR(info.st_mode)) return false;
+  const unsigned device_major = major(info.st_rdev);
+  return (device_major >= 136 && device_major <= 143) || device_major == 3;
+}
+
+}  // namespace
+
+bool TermiosSerialPort::SetLineMode(NinthBit ninth) {
   RequireOpen();
   termios2 settings{};
   if (::ioctl(fd_.Get(), TCGETS2, &settings) != 0) Fail("cannot read the line settings");
@@ -69,6 +94,14 @@ void TermiosSerialPort::SetLineMode(NinthBit ninth) {
   settings.c_cflag |= CS8 | PARENB | CMSPAR | CLOCAL | CREAD;
   if (ninth == NinthBit::Mark) settings.c_cflag |= PARODD;  // with CMSPAR: the parity bit is always 1
   if (::ioctl(fd_.Get(), TCSETS2, &settings) != 0) Fail("cannot set the line mode");
+  termios2 now{};
+  if (::ioctl(fd_.Get(), TCGETS2, &now) != 0) Fail("cannot read the line mode back");
+  if (LineSettingsHoldNinthBit(now.c_cflag, ninth)) return true;
+  // A pseudo-terminal's driver clears PARENB whatever is asked: simulators and tests run there.
+  if (IsPseudoTerminal(fd_.Get())) return false;
+  throw SerialPortError(path_ + ": cannot hold the ninth bit at " + (ninth == NinthBit::Mark ? "1" : "0") +
+                        " (" + (ninth == NinthBit::Mark ? "mark" : "space") + " parity): the port reports " +
+                        ParityText(now.c_cflag));
 }
 
 void TermiosSerialPort::SetSpeed(unsigned baud) {

@@ -22,6 +22,10 @@ class SerialPortError : public std::runtime_error {
 // bits) or at 0.
 enum class NinthBit { Mark, Space };
 
+// Whether line settings as read back (termios c_cflag) hold the ninth bit as asked: parity on, stuck
+// (CMSPAR), at 1 for mark and at 0 for space.
+bool LineSettingsHoldNinthBit(unsigned cflag, NinthBit ninth);
+
 class SerialPort {
  public:
   virtual ~SerialPort() = default;
@@ -30,8 +34,10 @@ class SerialPort {
   virtual void Open(const std::string& path) = 0;
   virtual void Close() = 0;
   virtual bool IsOpen() const = 0;
-  // 8 data bits, the ninth bit, one stop bit; raw bytes both ways.
-  virtual void SetLineMode(NinthBit ninth) = 0;
+  // 8 data bits, the ninth bit, one stop bit; raw bytes both ways. The settings are read back, as the
+  // speed is: a port that does not hold the ninth bit throws, except a pseudo-terminal, which carries no
+  // parity at all: there the ninth bit is lost, the call returns false and the port goes on.
+  virtual bool SetLineMode(NinthBit ninth) = 0;
   // Sets the speed in baud and reads it back: a port that cannot reach it is an error.
   virtual void SetSpeed(unsigned baud) = 0;
   virtual void WriteByte(std::uint8_t value) = 0;
@@ -53,7 +59,7 @@ class TermiosSerialPort final : public SerialPort {
   void Open(const std::string& path) override;
   void Close() override;
   bool IsOpen() const override { return fd_.IsValid(); }
-  void SetLineMode(NinthBit ninth) override;
+  bool SetLineMode(NinthBit ninth) override;
   void SetSpeed(unsigned baud) override;
   void WriteByte(std::uint8_t value) override;
   void Write(std::span<const std::uint8_t> bytes) override;

@@ -1,6 +1,7 @@
 // The termios2 serial port on a pseudo-terminal: the speed read back, the bytes both ways, the read that
 // gathers a reply arriving in pieces until its deadline, and what is not a serial port. A pseudo-terminal
-// carries no parity (its driver clears PARENB), so the line mode is only set here, not seen.
+// carries no parity (its driver clears PARENB): the port sees the ninth bit lost and says so, and goes on.
+#include <asm/termbits.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -54,6 +55,32 @@ class PseudoTerminal : public ::testing::Test {
   std::string path_;
   TermiosSerialPort port_;
 };
+
+TEST(LineSettings, HoldTheNinthBitOnlyWithStuckParityAtTheLevelAsked) {
+  struct Case {
+    unsigned cflag;
+    bool mark, space;
+  };
+  const std::vector<Case> cases = {
+      {CS8 | PARENB | CMSPAR | PARODD, true, false},  // stuck at 1
+      {CS8 | PARENB | CMSPAR, false, true},           // stuck at 0
+      {CS8, false, false},                            // no parity: what a pseudo-terminal keeps
+      {CS8 | PARENB | PARODD, false, false},          // odd parity: the ninth bit follows the data
+      {CS8 | PARENB, false, false},                   // even parity
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(LineSettingsHoldNinthBit(c.cflag, NinthBit::Mark), c.mark) << std::oct << c.cflag;
+    EXPECT_EQ(LineSettingsHoldNinthBit(c.cflag, NinthBit::Space), c.space) << std::oct << c.cflag;
+  }
+}
+
+TEST_F(PseudoTerminal, LosesTheNinthBitAndSaysSoWithoutFailing) {
+  port_.Open(path_);
+  EXPECT_FALSE(port_.SetLineMode(NinthBit::Mark));
+  EXPECT_FALSE(port_.SetLineMode(NinthBit::Space));
+  port_.WriteByte(0x55);
+  EXPECT_EQ(ReadAtDevice(1), Bytes{0x55});
+}
 
 TEST_F(PseudoTerminal, TheSpeedsOfTheLinkAreSetAndReadBack) {
   port_.Open(path_);

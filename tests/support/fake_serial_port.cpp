@@ -26,9 +26,10 @@ void FakeSerialPort::Close() {
   open_ = false;
 }
 
-void FakeSerialPort::SetLineMode(platform::NinthBit ninth) {
+bool FakeSerialPort::SetLineMode(platform::NinthBit ninth) {
   ops_.push_back(ninth == platform::NinthBit::Mark ? "mode mark" : "mode space");
   MaybeFail(Op::Mode);
+  return holds_ninth_bit_;
 }
 
 void FakeSerialPort::SetSpeed(unsigned baud) {

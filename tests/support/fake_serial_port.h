@@ -24,7 +24,7 @@ class FakeSerialPort final : public platform::SerialPort {
   void Open(const std::string& path) override;
   void Close() override;
   bool IsOpen() const override { return open_; }
-  void SetLineMode(platform::NinthBit ninth) override;
+  bool SetLineMode(platform::NinthBit ninth) override;
   void SetSpeed(unsigned baud) override;
   void WriteByte(std::uint8_t value) override;
   void Write(std::span<const std::uint8_t> bytes) override;
@@ -39,6 +39,8 @@ class FakeSerialPort final : public platform::SerialPort {
 
   // The next Read returns these bytes (a Read with none queued returns 0 bytes).
   void QueueReply(std::vector<std::uint8_t> bytes) { replies_.push_back(std::move(bytes)); }
+  // A port that loses the ninth bit as a pseudo-terminal does: SetLineMode returns false.
+  void LoseNinthBit() { holds_ninth_bit_ = false; }
   // The next call of `op` throws SerialPortError with this text (once).
   void FailNext(Op op, std::string reason) { failures_[op] = std::move(reason); }
 
@@ -46,6 +48,7 @@ class FakeSerialPort final : public platform::SerialPort {
   void MaybeFail(Op op);
 
   bool open_ = false;
+  bool holds_ninth_bit_ = true;
   std::vector<std::string> ops_;
   std::vector<std::vector<std::uint8_t>> writes_;
   std::deque<std::vector<std::uint8_t>> replies_;

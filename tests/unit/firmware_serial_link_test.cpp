@@ -2,6 +2,7 @@
 // reply, what is refused before anything is sent, a failing port, and the upgrade's state machine.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -334,6 +335,39 @@ TEST_F(SerialUpgrade, AFileThatCannotBeLoadedWhileMarkersGoOutEndsTheJobAndClose
   EXPECT_EQ(port.TakeOps(), Lines{"close"});
   program.Tick();
   EXPECT_TRUE(port.TakeWrites().empty());
+}
+
+TEST_F(SerialUpgrade, APseudoTerminalLosingTheNinthBitIsSaidOncePerJobAndTheJobGoesOn) {
+  port.LoseNinthBit();
+  const std::string lost =
+      "ttyUSB0 is a pseudo-terminal: the ninth bit (mark and space parity) is lost on it; going on without";
+  StartUpgrade({0x61, 0x62, 0x63, 0x64}, true);  // mark for the markers, space for the header: one line
+  const Lines log = program.Log();
+  EXPECT_EQ(std::count(log.begin(), log.end(), lost), 1);
+  for (int i = 0; i < 3; ++i) program.Tick();
+  EXPECT_EQ(program.NewLog(), (Lines{"IAP在线升级下载完成"}));
+  port.TakeOps();
+  port.TakeWrites();
+  f.SpeedButtonReadIP->UserClick();  // the next job says it again
+  program.Tick();
+  const Lines exchange = program.NewLog();
+  EXPECT_EQ(std::count(exchange.begin(), exchange.end(), lost), 1);
+  port.TakeOps();
+  port.TakeWrites();
+}
+
+TEST_F(SerialUpgrade, APortThatCannotHoldTheNinthBitEndsTheJobAndIsClosed) {
+  const std::string reason =
+      "/dev/ttyUSB0: cannot hold the ninth bit at 0 (space parity): the port reports no parity";
+  StartUpgrade({0x61, 0x62, 0x63, 0x64}, false);
+  port.FailNext(FakeSerialPort::Op::Mode, reason);
+  f.SpeedButton13->UserClick();
+  program.Tick();
+  EXPECT_EQ(program.NewLog(),
+            (Lines{"Upgrade stopped at its header: the device stays in its boot loader. " + reason}));
+  EXPECT_EQ(port.TakeOps(), (Lines{"mode space", "close"}));
+  EXPECT_TRUE(port.TakeWrites().empty());
+  EXPECT_EQ(f.Serial.SerialJob, 0);
 }
 
 }  // namespace
