@@ -101,8 +101,7 @@ void TForm1::SpeedButton23Click() {
   const std::unique_ptr<platform::RecordFile> file = std::move(Monitor.RecordingFile);
   file->Close();
   Message->Add(std::string("录制文件已保存 ") + frame_record::kFileName + "1");
-  if (Monitor.RecordingFailed)
-    Message->Add("incomplete: " + std::to_string(Monitor.FramesRecorded) + " whole records");
+  if (Monitor.RecordingFailed) Message->Add(Tr("incomplete: %1 whole records", Monitor.FramesRecorded));
 }
 
 void TForm1::Edit_viewuniChange() {

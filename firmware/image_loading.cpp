@@ -94,7 +94,7 @@ void TForm1::SpeedButton12Click() {
   firmware::AppendImageCrc(image);
   firmware::ScrambleImage(bytes, length);
   if (replacing) {
-    Message->Add("Image replaced before sending: " + std::filesystem::path(path).filename().string());
+    Message->Add(Tr("Image replaced before sending: %1", std::filesystem::path(path).filename().string()));
     return;
   }
   Serial.SerialJob = serial_job::kOpenForUpgrade;

@@ -32,7 +32,7 @@ void TForm1::SpeedButton19Click() {
     Message->Add("请您先打开文件");
   } else if (NetIap.NetworkImage.length == 0) {
     Message->Add("Fail to Open File!!!");
-    if (!NetIap.ImageRefusal.empty()) Message->Add("Refused when loaded: " + NetIap.ImageRefusal);
+    if (!NetIap.ImageRefusal.empty()) Message->Add(Tr("Refused when loaded: %1", NetIap.ImageRefusal));
   } else {
     Message->Add("connecting...");
     NetIap.NetIapBusy = 1;

@@ -144,11 +144,11 @@ std::string TForm1::SerialUpgradeStopLine() const {
   const std::size_t blocks =
       (length + firmware::kImageCrcBytes + firmware::kSerialBlockBytes - 1) / firmware::kSerialBlockBytes;
   if (Serial.SerialJob == serial_job::kHeader)
-    return "Upgrade stopped at its header: the device stays in its boot loader. ";
+    return Tr("Upgrade stopped at its header: the device stays in its boot loader.") + " ";
   if (Serial.SerialJob == serial_job::kBlocks) {
-    return "Upgrade stopped at block " +
-           std::to_string(Serial.SerialOffset / firmware::kSerialBlockBytes + 1) + " of " +
-           std::to_string(blocks) + ": the device stays in its boot loader. ";
+    return Tr("Upgrade stopped at block %1 of %2: the device stays in its boot loader.",
+              Serial.SerialOffset / firmware::kSerialBlockBytes + 1, blocks) +
+           " ";
   }
   return {};
 }
@@ -158,8 +158,8 @@ void TForm1::SetSerialLineMode(NinthBit ninth) {
   if (services_.serial_port.SetLineMode(ninth) || Serial.NinthBitLostSaid) return;
   Serial.NinthBitLostSaid = true;
   Message->Add(
-      Serial.SerialPortName +
-      " is a pseudo-terminal: the ninth bit (mark and space parity) is lost on it; going on without");
+      Tr("%1 is a pseudo-terminal: the ninth bit (mark and space parity) is lost on it; going on without",
+         Serial.SerialPortName));
 }
 
 bool TForm1::OpenSerialPort() {
@@ -262,7 +262,7 @@ void TForm1::ShowSerialReply(std::span<const std::uint8_t> read) {
   // Too few bytes to hold the fields of a reply: the device did not answer (or not in time). A reply
   // that is no response stays without a word, as it always was.
   if (read.size() < firmware::serial_reply::kMinBytes) {
-    Message->Add("No answer from the device");
+    Message->Add(Tr("No answer from the device"));
     return;
   }
   const std::optional<firmware::SerialReply> reply = firmware::ParseSerialReply(read);
