@@ -25,7 +25,7 @@ ID = b"Art-Net\x00"
 OP_POLL, OP_POLL_REPLY, OP_ADDRESS = 0x2000, 0x2100, 0x6000
 OP_TOD_REQUEST, OP_TOD_DATA, OP_TOD_CONTROL, OP_RDM = 0x8000, 0x8100, 0x8200, 0x8300
 IP_PKTINFO = getattr(socket, "IP_PKTINFO", 8)
-CONTROLLER_UID = bytes([0x7A, 0x70, 0x12, 0x34, 0x56, 0x78])  # any UID a controller may use
+CONTROLLER_UID = bytes([0x7F, 0xF0, 0x12, 0x34, 0x56, 0x78])  # a prototype UID (ESTA 0x7FF0)
 
 
 def header(opcode):
