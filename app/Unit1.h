@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #include "app/frame_state.h"
 #include "app/log_once.h"
@@ -220,15 +221,19 @@ class TForm1 : public vcl::TForm {
   // ---- Art-Net framing ----
   void BeginTxPacket(artnet::OpCode opcode, std::size_t n);
   void SendTxPacket(const std::string& destination, std::size_t n);
+  // SendTxPacket that says whether the system took the datagram: the error it refused it with, or empty.
+  std::error_code SendTxPacketReporting(const std::string& destination, std::size_t n);
   void NMUDP1DataReceived(std::span<const std::uint8_t> datagram, std::string_view from_ip);
   void DispatchArtNetPacket(const std::string& from_ip);
 
   // ---- DMX output ----
   double WaitMs(double ms);
-  void SendArtDmx();
+  // The system's refusal of the datagram (empty when it went out); the callers that do not ask ignore it.
+  std::error_code SendArtDmx();
   // ArtDmx and the upgrade packets: the Art-Net header, ArtSequence (stepped after the send), the universe
   // of Edit_dmxuni (the last one it held while its text is no number), the payload's length and bytes.
-  void SendSequencedPacket(artnet::OpCode opcode, std::span<const std::uint8_t> payload);
+  // A datagram the system refused uses up no sequence number; the refusal is returned.
+  std::error_code SendSequencedPacket(artnet::OpCode opcode, std::span<const std::uint8_t> payload);
   // SendArtDmx for the tick and the patch window's faders: a failing run of sends shows its error once
   // (not at every tick or fader step) and never ends the caller.
   void SendArtDmxReportingOnce();
@@ -446,6 +451,7 @@ class TForm1 : public vcl::TForm {
   void SendIapHeader();
   void SendIapBlock();
   void EndNetIapTransfer(const std::string& line);
+  std::uint32_t NetIapBlockCount() const;  // of NetworkImage and its CRC, 512 bytes each
   // A load of either image is refused while that image's transfer runs.
   bool RefuseLoadWhileRunning(bool running);
   vcl::TEdit* UniverseEdit(int port) const;

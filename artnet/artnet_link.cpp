@@ -48,6 +48,11 @@ void TForm1::SendTxPacket(const std::string& destination, std::size_t n) {
   services_.udp.SendTo(destination, artnet::kPort, std::span<const std::uint8_t>(TxPacket).first(n));
 }
 
+std::error_code TForm1::SendTxPacketReporting(const std::string& destination, std::size_t n) {
+  return services_.udp.SendToReporting(destination, artnet::kPort,
+                                       std::span<const std::uint8_t>(TxPacket).first(n));
+}
+
 void TForm1::NMUDP1DataReceived(std::span<const std::uint8_t> datagram, std::string_view from_ip) {
   const std::size_t n = std::min(datagram.size(), RxPacket.size());
   std::copy_n(datagram.begin(), n, RxPacket.begin());

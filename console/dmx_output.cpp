@@ -30,9 +30,9 @@ double TForm1::WaitMs(double ms) {
   return platform::WaitMs(services_.clock, ms, [this] { RunTickDueDuringWait(); });
 }
 
-void TForm1::SendArtDmx() { SendSequencedPacket(artnet::OpCode::Dmx, DmxOutBuffer); }
+std::error_code TForm1::SendArtDmx() { return SendSequencedPacket(artnet::OpCode::Dmx, DmxOutBuffer); }
 
-void TForm1::SendSequencedPacket(artnet::OpCode opcode, std::span<const std::uint8_t> payload) {
+std::error_code TForm1::SendSequencedPacket(artnet::OpCode opcode, std::span<const std::uint8_t> payload) {
   // The whole buffer is cleared, whatever the packet's length: a short upgrade packet leaves no part of
   // an earlier ArtDmx behind it.
   BeginTxPacket(opcode, artnet::kTxPacketBytes);
@@ -45,15 +45,22 @@ void TForm1::SendSequencedPacket(artnet::OpCode opcode, std::span<const std::uin
   TxPacket[dmx::kNet] = port_address.net;
   bytes::PutBe16(TxPacket, dmx::kLengthHi, static_cast<std::uint16_t>(payload.size()));
   std::copy(payload.begin(), payload.end(), TxPacket.begin() + dmx::kData);
-  SendTxPacket(ComboBoxSend->Text(), dmx::kData + payload.size());
-  // A send that failed has thrown by now: its number is not used up.
+  // A send that failed has thrown by now, and one the system refused returns here: neither uses up its
+  // number.
+  const std::error_code refused = SendTxPacketReporting(ComboBoxSend->Text(), dmx::kData + payload.size());
+  if (refused) return refused;
   ArtSequence = static_cast<std::uint8_t>(ArtSequence + 1);
+  return {};
 }
 
 void TForm1::SendArtDmxReportingOnce() {
   try {
-    SendArtDmx();
+    const std::error_code refused = SendArtDmx();
     Dmx.DmxSendFailing = false;
+    // One line per cause while the system refuses the stream (an interface without its address), not
+    // 25 a second; once a frame goes out again, a later refusal is said anew.
+    if (refused && refused != Dmx.DmxRefusal) Message->Add(Tr("ArtDmx not sent: %1", refused.message()));
+    Dmx.DmxRefusal = refused;
   } catch (const std::exception& error) {
     // 25 sends a second to a destination that cannot be reached would bury the user in message boxes.
     if (!Dmx.DmxSendFailing) {

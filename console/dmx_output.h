@@ -2,6 +2,8 @@
 // falls back on.
 #pragma once
 
+#include <system_error>
+
 namespace lumivane {
 
 struct DmxOutputState {
@@ -10,6 +12,8 @@ struct DmxOutputState {
   int LastDmxUniverse = 0;
   // A failing run of ArtDmx sends (tick or patch-window fader) shows its error once, not at every send.
   bool DmxSendFailing = false;
+  // Why the system refused the last ArtDmx; empty once one went out.
+  std::error_code DmxRefusal;
 };
 
 }  // namespace lumivane

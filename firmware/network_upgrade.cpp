@@ -16,7 +16,9 @@ constexpr std::uint32_t kFullBar = 100;
 
 // The upgrade packets are laid out as ArtDmx is, and share its universe and its sequence.
 void TForm1::SendIapPacket(artnet::OpCode opcode, std::span<const std::uint8_t> payload) {
-  SendSequencedPacket(opcode, payload);
+  // The nodes never answer: a datagram the system refused is the only sign that one did not go out.
+  if (const std::error_code refused = SendSequencedPacket(opcode, payload))
+    throw platform::SendError(refused.message());
 }
 
 void TForm1::SpeedButton17Click() {
@@ -54,6 +56,9 @@ void TForm1::NetIapStep() {
     case net_iap::kFinish:
       NetIap.NetIapBusy = 0;
       Message->Add("IAP在线升级下载完成");
+      // Every block left this computer, which is all the protocol can tell.
+      Message->Add(
+          Tr("All %1 blocks sent; the nodes do not confirm: check each node's version.", NetIapBlockCount()));
       NetIap.NetIapState = net_iap::kIdle;
       break;
     default:
@@ -110,16 +115,19 @@ void TForm1::SendIapBlock() {
   try {
     SendIapPacket(artnet::OpCode::IapData, block);
   } catch (const std::exception& error) {
-    const std::uint32_t blocks =
-        (length + static_cast<std::uint32_t>(firmware::kImageCrcBytes) + net_iap::kBlockBytes - 1) /
-        net_iap::kBlockBytes;
-    EndNetIapTransfer("IAP block " + std::to_string(NetIap.NetIapOffset / net_iap::kBlockBytes + 1) + " of " +
-                      std::to_string(blocks) + " not sent: " + error.what());
+    EndNetIapTransfer(Tr("IAP block %1 of %2 not sent: %3", NetIap.NetIapOffset / net_iap::kBlockBytes + 1,
+                         NetIapBlockCount(), std::string_view(error.what())));
     return;
   }
   NetIap.NetIapOffset += net_iap::kBlockBytes;
   const std::uint64_t percent = static_cast<std::uint64_t>(NetIap.NetIapOffset) * kFullBar / length;
   ProgressBarNetIAP->SetPosition(static_cast<int>(std::min<std::uint64_t>(percent, kFullBar)));
+}
+
+std::uint32_t TForm1::NetIapBlockCount() const {
+  const auto length = static_cast<std::uint32_t>(NetIap.NetworkImage.length);
+  return static_cast<std::uint32_t>((length + firmware::kImageCrcBytes + net_iap::kBlockBytes - 1) /
+                                    net_iap::kBlockBytes);
 }
 
 void TForm1::EndNetIapTransfer(const std::string& line) {

@@ -7,6 +7,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <system_error>
 
 namespace platform {
 
@@ -36,6 +37,14 @@ class DatagramSender {
   // SendError(kHostLookupCanceledMessage) when it is empty or cannot be resolved. Whether the operating
   // system then accepted the datagram is not reported.
   virtual void SendTo(const std::string& host, std::uint16_t port, std::span<const std::uint8_t> bytes) = 0;
+  // SendTo for a caller that asks whether the system took the datagram: the error it refused it with
+  // (no route to the host, the interface's address gone), empty when taken. A sender that cannot tell
+  // says taken.
+  virtual std::error_code SendToReporting(const std::string& host, std::uint16_t port,
+                                          std::span<const std::uint8_t> bytes) {
+    SendTo(host, port, bytes);
+    return {};
+  }
 };
 
 }  // namespace platform

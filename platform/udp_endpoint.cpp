@@ -103,15 +103,25 @@ UdpEndpoint::~UdpEndpoint() {
 }
 
 void UdpEndpoint::SendTo(const std::string& host, std::uint16_t port, std::span<const std::uint8_t> bytes) {
+  // Only callers that ask hear of a refused datagram.
+  static_cast<void>(SendToReporting(host, port, bytes));
+}
+
+std::error_code UdpEndpoint::SendToReporting(const std::string& host, std::uint16_t port,
+                                             std::span<const std::uint8_t> bytes) {
   const std::uint32_t address = ResolveIpv4(host);
-  if (!socket_.IsValid()) return;
+  if (!socket_.IsValid()) return std::make_error_code(std::errc::bad_file_descriptor);
   sockaddr_in remote{};
   remote.sin_family = AF_INET;
   remote.sin_addr.s_addr = htonl(address);
   remote.sin_port = htons(port);
-  // The outcome is deliberately not looked at: a refused datagram is not reported to the user.
-  static_cast<void>(::sendto(socket_.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL,
-                             reinterpret_cast<const sockaddr*>(&remote), sizeof remote));
+  ssize_t sent = -1;
+  do {
+    sent = ::sendto(socket_.Get(), bytes.data(), bytes.size(), MSG_NOSIGNAL,
+                    reinterpret_cast<const sockaddr*>(&remote), sizeof remote);
+  } while (sent < 0 && errno == EINTR);
+  if (sent < 0) return {errno, std::system_category()};
+  return {};
 }
 
 bool UdpEndpoint::TakeDatagram(Datagram& out) { return queue_.Pop(out); }

@@ -39,6 +39,8 @@ class UdpEndpoint final : public DatagramSender, public DatagramSource {
   UdpEndpoint& operator=(const UdpEndpoint&) = delete;
 
   void SendTo(const std::string& host, std::uint16_t port, std::span<const std::uint8_t> bytes) override;
+  std::error_code SendToReporting(const std::string& host, std::uint16_t port,
+                                  std::span<const std::uint8_t> bytes) override;
 
   // For the user-interface thread: the oldest queued datagram, false when none waits.
   bool TakeDatagram(Datagram& out) override;

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -129,6 +130,19 @@ TEST_F(UdpEndpointInNamespace, KeepsTheFirst1500BytesOfA2000ByteDatagram) {
   ASSERT_TRUE(receiver.TakeDatagram(got));
   EXPECT_EQ(got.size, 1500u);
   EXPECT_EQ(got.bytes[1499], 0xA5);
+}
+
+TEST_F(UdpEndpointInNamespace, ADatagramTheSystemRefusesIsReportedToTheCallerThatAsksOnly) {
+  Arrivals arrivals;
+  UdpEndpoint receiver(0, 4, arrivals.Callback());
+  UdpEndpoint sender(0, 4, nullptr);
+  const std::vector<std::uint8_t> bytes(24, 0x11);
+  // With loopback alone there is no route to any other network: the system refuses at once.
+  const std::error_code refused = sender.SendToReporting("198.51.100.7", kArtNetPort, bytes);
+  EXPECT_TRUE(refused == std::errc::network_unreachable) << refused.message();
+  EXPECT_NO_THROW(sender.SendTo("198.51.100.7", kArtNetPort, bytes));
+  EXPECT_FALSE(sender.SendToReporting("127.0.0.1", receiver.LocalPort(), bytes));
+  EXPECT_TRUE(arrivals.WaitFor(1));
 }
 
 TEST_F(UdpEndpointInNamespace, FullQueueDropsTheNewestAndCountsThem) {

@@ -44,11 +44,18 @@ FakeEndpoint::~FakeEndpoint() {
 }
 
 void FakeEndpoint::SendTo(const std::string& host, std::uint16_t port, std::span<const std::uint8_t> bytes) {
+  static_cast<void>(SendToReporting(host, port, bytes));
+}
+
+std::error_code FakeEndpoint::SendToReporting(const std::string& host, std::uint16_t port,
+                                              std::span<const std::uint8_t> bytes) {
   if (fail_with_) throw platform::SendError(*fail_with_);
   const auto address = platform::ParseDottedQuad(host);
   if (!address) throw platform::SendError(platform::kHostLookupCanceledMessage);
   if (*address == 0) throw platform::SendError(platform::kNullRemoteAddressMessage);
+  if (refuse_with_) return refuse_with_;
   sent_.push_back({host, port, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), clock_.Now()});
+  return {};
 }
 
 std::vector<FakeEndpoint::Sent> FakeEndpoint::Take() {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -41,8 +42,13 @@ class FakeEndpoint : public platform::DatagramSender {
   // Records the datagram; a host of "0.0.0.0" or one that is not dotted decimal fails as the real
   // endpoint does; FailSends makes every send throw the given message.
   void SendTo(const std::string& host, std::uint16_t port, std::span<const std::uint8_t> bytes) override;
+  // As SendTo; while RefuseSends holds an error, the system refuses every datagram with it: none is
+  // recorded, and the error is returned.
+  std::error_code SendToReporting(const std::string& host, std::uint16_t port,
+                                  std::span<const std::uint8_t> bytes) override;
 
   void FailSends(std::optional<std::string> message) { fail_with_ = std::move(message); }
+  void RefuseSends(std::error_code error) { refuse_with_ = error; }
 
   // Every datagram sent since the last Take, oldest first.
   std::vector<Sent> Take();
@@ -62,6 +68,7 @@ class FakeEndpoint : public platform::DatagramSender {
   const platform::Clock& clock_;
   std::vector<Sent> sent_;
   std::optional<std::string> fail_with_;
+  std::error_code refuse_with_;
 };
 
 }  // namespace lumivane::testing

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "tests/support/test_program.h"
@@ -273,6 +274,26 @@ TEST_F(DmxPage, AFailingRunOfTickSendsShowsOneMessageAndUsesUpNoSequenceNumber) 
   program.Endpoint().FailSends("Null Remote Address");
   TickAndTake(3);
   EXPECT_EQ(program.TakeErrors(), std::vector<std::string>{"Null Remote Address"});
+}
+
+TEST_F(DmxPage, DatagramsTheSystemRefusesAreLoggedOncePerCauseAndUseUpNoNumber) {
+  program.NewLog();
+  const std::error_code unreachable = std::make_error_code(std::errc::network_unreachable);
+  const std::error_code no_buffers = std::make_error_code(std::errc::no_buffer_space);
+  program.Endpoint().RefuseSends(unreachable);
+  EXPECT_TRUE(TickAndTake(25).empty());
+  program.Endpoint().RefuseSends(no_buffers);
+  EXPECT_TRUE(TickAndTake(3).empty());
+  EXPECT_EQ(program.NewLog(), (std::vector<std::string>{"ArtDmx not sent: Network is unreachable",
+                                                        "ArtDmx not sent: No buffer space available"}));
+  program.Endpoint().RefuseSends({});
+  const auto sent = TickAndTake();
+  ASSERT_EQ(sent.size(), 1u);
+  EXPECT_EQ(sent[0].bytes[12], kFirstSequence);
+  program.Endpoint().RefuseSends(unreachable);  // refused again after it went out: said again
+  TickAndTake(5);
+  EXPECT_EQ(program.NewLog(), std::vector<std::string>{"ArtDmx not sent: Network is unreachable"});
+  EXPECT_TRUE(program.TakeErrors().empty());
 }
 
 TEST(WaitMs, BlocksOnTheProgramsClockForTheTimeAsked) {

@@ -158,7 +158,9 @@ TEST_F(NetworkUpgrade, AFourByteImageGoesOutAsHeaderAndOneBlockWithItsCrcOnUnive
                   0x01)}}));
   Ticks(50);
   EXPECT_EQ(program.Endpoint().Count(), 0u);
-  EXPECT_EQ(program.NewLog(), (Lines{"bin格式文件.bin", "connecting...", "IAP在线升级下载完成"}));
+  EXPECT_EQ(program.NewLog(),
+            (Lines{"bin格式文件.bin", "connecting...", "IAP在线升级下载完成",
+                   "All 1 blocks sent; the nodes do not confirm: check each node's version."}));
   EXPECT_EQ(f.NetIap.NetIapBusy, 0u);
 }
 
@@ -199,7 +201,9 @@ TEST_F(NetworkUpgrade, ButtonsWhileBusyAreIgnoredAndAfterTheEndTheBigButtonStart
   TicksUntilSent(2);
   Ticks(6);
   EXPECT_EQ(program.Endpoint().Take().size(), 1u + 4u);  // header and ceil(2004 / 512) blocks
-  EXPECT_EQ(program.NewLog(), (Lines{"IAP在线升级下载完成"}));
+  EXPECT_EQ(program.NewLog(),
+            (Lines{"IAP在线升级下载完成",
+                   "All 4 blocks sent; the nodes do not confirm: check each node's version."}));
   f.SpeedButton17->UserClick();
   EXPECT_EQ(program.NewLog(), (Lines{"复位灯具"}));
   EXPECT_EQ(TicksUntilSent(22, 100), 22 * 3);
@@ -228,6 +232,55 @@ TEST_F(NetworkUpgrade, ABlockThatCannotBeSentEndsTheTransferWithoutTheCompletion
   EXPECT_EQ(f.NetIap.NetIapBusy, 0u);
   EXPECT_EQ(f.NetIap.NetIapState, 4);
   EXPECT_TRUE(program.TakeErrors().empty());
+}
+
+TEST_F(NetworkUpgrade, ADatagramTheSystemRefusesEndsTheBurstOrTheTransferWhereItIs) {
+  const std::error_code unreachable = std::make_error_code(std::errc::network_unreachable);
+  struct Case {
+    const char* name;
+    int packets_first;  // that go out after the start button before the refusal; -1: in the burst
+    Lines said;
+    int bar;
+  };
+  const std::vector<Case> cases = {
+      {"marker", -1, {"IAP marker not sent: Network is unreachable"}, 0},
+      {"header", 0, {"connecting...", "IAP header not sent: Network is unreachable"}, 0},
+      {"block 1", 1, {"connecting...", "IAP block 1 of 3 not sent: Network is unreachable"}, 0},
+      {"block 3", 3, {"connecting...", "IAP block 3 of 3 not sent: Network is unreachable"}, 68},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestProgram fresh(Options());
+    TForm1& g = fresh.Form1();
+    const auto image = dir.Path() / "image.bin";
+    std::ofstream(image, std::ios::binary) << std::string(1500, 'x');  // 1,504 bytes with the CRC: 3 blocks
+    fresh.FrontEnd().open_answers.push_back(image.string());
+    g.SpeedButton16->UserClick();
+    g.PageControl1->UserShowPage(g.TabSheet6);
+    fresh.NewLog();
+    if (c.packets_first >= 0) {
+      g.SpeedButton19->UserClick();
+      for (int sent = 0; sent < c.packets_first;) {
+        fresh.Tick();
+        sent += static_cast<int>(fresh.Endpoint().Take().size());
+      }
+    } else {
+      for (int i = 0; i < 3 * 5; ++i) fresh.Tick();  // five markers
+      fresh.Endpoint().Take();
+    }
+    const std::uint8_t sequence = g.ArtSequence;
+    fresh.Endpoint().RefuseSends(unreachable);
+    for (int i = 0; i < 100; ++i) fresh.Tick();
+    fresh.Endpoint().RefuseSends({});
+    EXPECT_EQ(fresh.NewLog(), c.said);
+    EXPECT_EQ(g.NetIap.NetIapBusy, 0u);
+    EXPECT_EQ(g.NetIap.NetIapState, 4);
+    EXPECT_EQ(g.ProgressBarNetIAP->Position(), c.bar);  // left where it stood
+    EXPECT_EQ(g.ArtSequence, sequence);                 // a refused datagram uses up no number
+    for (int i = 0; i < 100; ++i) fresh.Tick();
+    EXPECT_EQ(fresh.Endpoint().Count(), 0u);  // nothing more goes out
+    EXPECT_TRUE(fresh.TakeErrors().empty());
+  }
 }
 
 }  // namespace
