@@ -2,7 +2,8 @@
 # The upgrade over the network, with --service, to three simulated nodes over a veth pair: showing the
 # "IAP" page sends the marker burst, which takes each node into its boot loader; "开始 IAP" at
 # "速度 Speed5" then sends the header and the 129 blocks of a 65,536-byte image, and every node reports
-# the image whole, its CRC checked by the simulator's own code.
+# the image whole, its CRC checked by the simulator's own code. Then a second transfer loses the
+# interface's address half-way, and ends at the block the system refused.
 #
 # Usage: firmware_network_e2e.sh PATH/TO/lumivane-headless PATH/TO/lumivane-nodesim
 set -euo pipefail
@@ -27,6 +28,9 @@ ok "showing the IAP page: every node in its boot loader"
 # it waits.
 tool_do "answer-open $image" "click SpeedButton16" "click SpeedButton19" "wait 19000"
 grep -qxF "IAP在线升级下载完成" "$e2e_work/tool.out" || fail "no completion line after 19 s"
+# The tool starts in Chinese: the program's own lines are in their Chinese form.
+assert_line "$e2e_work/tool.out" "129 块已全部发出；节点不作确认：请逐个检查节点的版本。" \
+  "the completion line is followed by the count of blocks sent"
 sim_settle sim
 log=$(tool_log_from "$start")
 grep -qxF "connecting..." <<<"$log" || fail "the transfer did not start:"$'\n'"$log"
@@ -39,6 +43,21 @@ if grep -qE 'missing block|CRC mismatch|bad header' "$sim_out"; then
 fi
 assert_no_errors "the network upgrade"
 ok "开始 IAP at Speed5: three nodes report firmware 65536 bytes, CRC ok, and the tool logs IAP在线升级下载完成"
+
+# The interface loses its address mid-transfer: the system refuses the next datagram, the transfer
+# ends at that block, and nothing says it completed.
+start=$(($(tool_lines) + 1))
+tool_do "click SpeedButton19" "wait 2000"
+ip addr del 192.0.2.1/24 dev lv-tool
+tool_do "wait 1500"
+log=$(tool_log_from "$start")
+grep -qE '^IAP 第 [0-9]+ 块（共 129 块）未发出：Network is unreachable$' <<<"$log" ||
+  fail "no line names the block that was refused:"$'\n'"$log"
+if grep -qE '^(IAP在线升级下载完成|[0-9]+ 块已全部发出)' <<<"$log"; then
+  fail "the refused transfer is reported complete:"$'\n'"$log"
+fi
+assert_no_errors "the refused transfer"
+ok "the interface's address removed mid-transfer: the transfer ends at the refused block, not complete"
 
 tool_quit
 sim_stop sim
