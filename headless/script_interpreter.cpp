@@ -88,6 +88,7 @@ const std::vector<ScriptInterpreter::Command>& ScriptInterpreter::Commands() {
       {"mouse", &ScriptInterpreter::Mouse},
       {"wait", &ScriptInterpreter::Wait},
       {"dump", &ScriptInterpreter::Dump},
+      {"dump-all", &ScriptInterpreter::DumpAll},
       {"answer-open", &ScriptInterpreter::AnswerOpen},
       {"answer-save", &ScriptInterpreter::AnswerSave},
       {"quit", &ScriptInterpreter::Quit},
@@ -338,6 +339,22 @@ void ScriptInterpreter::Dump(const ScriptLine& line) {
   // Lines the log got before this point come first, so the dump reads in the order things happened.
   PrintNewLogLines();
   out_ << name << ": " << platform::ControlCharactersReplaced(c.Describe()) << std::endl;
+}
+
+void ScriptInterpreter::DumpAll(const ScriptLine& line) {
+  ExpectArguments(line, 0, "dump-all");
+  PrintNewLogLines();
+  for (const vcl::TForm* form : forms_) {
+    out_ << form->Name() << ": " << platform::ControlCharactersReplaced(form->Describe()) << '\n';
+    // The names a dump of each control takes: plain in the main window, WINDOW.NAME in the others.
+    const std::string prefix = form == forms_.front() ? std::string() : form->Name() + ".";
+    for (const auto& owned : form->Components()) {
+      if (owned->Name().empty() || dynamic_cast<const vcl::TControl*>(owned.get()) == nullptr) continue;
+      out_ << prefix << owned->Name() << ": " << platform::ControlCharactersReplaced(owned->Describe())
+           << '\n';
+    }
+  }
+  out_.flush();
 }
 
 void ScriptInterpreter::AnswerOpen(const ScriptLine& line) {

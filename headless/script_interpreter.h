@@ -33,6 +33,8 @@ namespace lumivane::headless {
 //   mouse NAME down|move|up X Y the left mouse button on a paint box
 //   wait MS                     run ticks and received datagrams for MS ms of the clock
 //   dump NAME                   print "NAME: " and the component's state (a window: its caption)
+//   dump-all                    dump every window and every named control of each, in component order,
+//                               each line as its own dump would print it
 //   answer-open PATH            the next open dialog answers PATH (answers queue up; none: cancel)
 //   answer-save PATH            the same for save dialogs
 //   quit                        stop reading the script
@@ -75,6 +77,7 @@ class ScriptInterpreter {
   void Mouse(const ScriptLine& line);
   void Wait(const ScriptLine& line);
   void Dump(const ScriptLine& line);
+  void DumpAll(const ScriptLine& line);
   void AnswerOpen(const ScriptLine& line);
   void AnswerSave(const ScriptLine& line);
   void Quit(const ScriptLine& line);

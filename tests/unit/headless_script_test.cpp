@@ -326,6 +326,42 @@ TEST_F(HeadlessScriptTest, DumpPrintsTheNameAndTheComponentsState) {
   EXPECT_EQ(err.str(), "");
 }
 
+TEST_F(HeadlessScriptTest, DumpAllPrintsEveryWindowAndNamedControlAsTheirOwnDumpsWouldButNoDialogs) {
+  main.Digits->SetText("4\n2");
+  main.Message->Clear();
+  main.Log("before");
+  out.str("");
+  script.RunLine("dump-all");
+  // The log line first; the edit's line break shown as one replacement character; no dialog listed.
+  EXPECT_EQ(out.str(),
+            "before\n"
+            "Form1: Main window\n"
+            "Message: 1 lines\n"
+            "Edit_digits: 4\xEF\xBF\xBD"
+            "2\n"
+            "ComboBox_pick:  | [a] [b] [c]\n"
+            "ComboBox_free:  |\n"
+            "PageControl1:  *[Art-Net] | [DMX]\n"
+            "TabSheet1: Art-Net\n"
+            "TabSheet2: DMX\n"
+            "TabSheet3: USART\n"
+            "ScrollBar1: 0\n"
+            "ListView1:  [Scene 1, 1000, 1000] | [Scene 2, 500, 0]\n"
+            "TreeView1:  [node 1] | [node 2]\n"
+            "UpDown1: 0\n"
+            "PaintBox1: \n"
+            "SpeedButton1: \n"
+            "SpeedButton7: \n"
+            "Edit_MYIP: \n"
+            "SpeedButton2: \n"
+            "SpeedButton10: \n"
+            "SpeedButton3: \n"
+            "SpeedButton4: \n"
+            "Form2: RDM System\n"
+            "Form2.Edit_digits: 0\n");
+  EXPECT_EQ(err.str(), "");
+}
+
 TEST_F(HeadlessScriptTest, ALogLineOrDumpHoldingControlCharactersStaysOnePrintedLine) {
   main.Log("node\nForm1: forged");
   main.Digits->SetText("4\r2");
