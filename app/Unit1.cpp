@@ -133,7 +133,7 @@ void TForm1::LogOnce(std::string_view cause, const std::string& line) {
 void TForm1::ReportReceiveError(const std::exception& error) {
   const std::string what = error.what();
   LogOnce("receive error: " + what,
-          "Received packet not handled: " + what + " (said once until the next search)");
+          Tr("Received packet not handled: %1 (said once until the next search)", what));
 }
 
 bool TForm1::CreateTimer() {

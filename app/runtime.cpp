@@ -3,10 +3,14 @@
 #include <unistd.h>
 
 #include <array>
+#include <set>
 #include <system_error>
+#include <vector>
 
 #include "app/Unit1.h"
+#include "app/port_sharing.h"
 #include "platform/program_folders.h"
+#include "platform/port_holders.h"
 
 namespace lumivane {
 
@@ -30,14 +34,29 @@ Runtime::Runtime(vcl::FrontEnd& front_end, std::function<void()> on_post,
       application_, *endpoint_, timers_, clock_, interfaces_, serial_ports_, serial_port_, folders.data,
       std::move(options), [this] { DeliverReceivedDatagrams(); }, folders.settings});
   // Not an error (the tool still sends, and hears broadcasts where the other socket lets it), but a user
-  // who sees replies missing should know why.
-  if (endpoint_->PortWasHeld()) program_->Form1().Message->Add(std::string(kPortHeldLogLine));
+  // who sees replies missing, here or in the other program, should know why.
+  if (endpoint_->PortWasHeld()) ReportPortHolders();
 }
 
 Runtime::~Runtime() {
   // Windows first (their destruction stops the tick), then the endpoint's thread.
   program_.reset();
   endpoint_.reset();
+}
+
+void Runtime::ReportPortHolders() {
+  std::set<std::uint32_t> own_addresses;
+  for (const platform::InterfaceAddress& entry :
+       interfaces_.List().value_or(std::vector<platform::InterfaceAddress>{})) {
+    if (const auto address = platform::ParseDottedQuad(entry.address)) own_addresses.insert(*address);
+  }
+  // Sockets on other local addresses (a node simulator on 127.0.0.2) take nothing meant for this one.
+  std::vector<platform::PortHolder> holders;
+  for (platform::PortHolder& h : platform::FindPortHolders(artnet::kPort, static_cast<int>(::getpid()))) {
+    if (h.local_address == 0 || own_addresses.contains(h.local_address)) holders.push_back(std::move(h));
+  }
+  TForm1& form = program_->Form1();
+  form.Message->Add(PortHeldLogLine(holders, endpoint_->IsBound(), form.Texts));
 }
 
 void Runtime::DeliverReceivedDatagrams() {

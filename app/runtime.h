@@ -20,11 +20,6 @@
 
 namespace lumivane {
 
-// Logged at start-up when another socket already held the Art-Net port on one of this computer's
-// addresses.
-inline constexpr std::string_view kPortHeldLogLine =
-    "Port 6454 is in use by another program: replies sent to this computer may reach it instead";
-
 class Runtime {
  public:
   // Opens the endpoint, then creates the windows (the start-up sequence runs here). The data and settings
@@ -54,6 +49,8 @@ class Runtime {
 
  private:
   void DeliverReceivedDatagrams();
+  // Names the programs that held the Art-Net port before this one, and what that means, in the log.
+  void ReportPortHolders();
 
   vcl::TApplication application_;
   DatagramDelivery delivery_;

@@ -101,9 +101,10 @@ void TForm1::HandleArtPollReply(const std::string& from_ip) {
 
   if (Nodes.NodeCount >= static_cast<std::int32_t>(kNodeTableSize)) {
     // Said for the first node turned away; the others until the next search are turned away silently.
-    LogOnce("node table full", "Node table full (" + std::to_string(kNodeTableSize) +
-                                   " nodes), not stored: IP:" + ip + " MAC:" + mac +
-                                   " (further nodes are not stored until the list is cleared)");
+    LogOnce("node table full", Tr("Node table full (%1 nodes), not stored: IP:%2 MAC:%3 (further nodes are "
+                                  "not stored until the list "
+                                  "is cleared)",
+                                  kNodeTableSize, ip, mac));
     return;
   }
   const int i = Nodes.NodeCount;

@@ -68,8 +68,7 @@ void TForm1::HandleTodData(const std::string& from_ip) {
   }
   Message->Add("Receive from IP" + from_ip + " Universe:" + std::to_string(port_address) +
                " OpTodData:" + std::to_string(n));
-  if (table_full)
-    LogOnce("device table full", "Device table full (" + std::to_string(kUidTableSize) + " devices)");
+  if (table_full) LogOnce("device table full", Tr("Device table full (%1 devices)", kUidTableSize));
 }
 
 void TForm1::FormatUidItem(int index) {

@@ -11,7 +11,6 @@ mkdir "$ready" "$e2e_work/elsewhere"
 cp -a "$(dirname "$e2e_headless")/." "$ready/"
 rm -f "$ready/config.cfg"
 printf 'quit\n' >"$e2e_work/quit.script"
-held_line="Port 6454 is in use by another program: replies sent to this computer may reach it instead"
 
 # start_from NAME FOLDER: runs the tool from FOLDER on the quit script; NAME.out and NAME.err.
 start_from() {
@@ -21,7 +20,7 @@ start_from() {
 
 start_from elsewhere "$e2e_work/elsewhere"
 [[ ! -s $e2e_work/elsewhere.err ]] || fail "started from another folder the tool showed: $(cat "$e2e_work/elsewhere.err")"
-assert_no_line "$e2e_work/elsewhere.out" "$held_line" "with the port free"
+grep -q '^Port 6454 ' "$e2e_work/elsewhere.out" && fail "with the port free the tool said: $(grep '^Port 6454 ' "$e2e_work/elsewhere.out")"
 ok "started from another folder: the pictures beside the executable load, no error"
 
 # Another program on the port, as a second Art-Net tool would hold it.
@@ -38,6 +37,7 @@ holder=$!
 e2e_sim_pids[holder]=$holder
 wait_for 10 test -e "$e2e_work/holder.ready" || fail "the holding program did not bind"
 start_from beside "$ready"
+held_line="Port 6454 is also held by python3 (process $holder): this program now receives the replies sent to this computer, and that program no longer does; broadcasts reach both"
 assert_count "$e2e_work/beside.out" "$held_line" 1 "beside a program holding the port"
 [[ ! -s $e2e_work/beside.err ]] || fail "beside a program holding the port the tool showed: $(cat "$e2e_work/beside.err")"
-ok "beside another program on port 6454: one log line says so and the tool goes on"
+ok "beside another program on port 6454: one log line names it and the tool goes on"
