@@ -7,6 +7,8 @@
 
 #include "app/pictures.h"
 #include "console/fader_strip.h"
+#include "console/show_file.h"
+#include "platform/stale_save_files.h"
 #include "rdm/Unit2.h"
 
 namespace lumivane {
@@ -49,6 +51,7 @@ void TForm1::FormCreate() {
   // never costs the interfaces, the timer or the scenes.
   auto step = [this](const std::function<void()>& action) { Application().Guard(action); };
 
+  step([this] { RemoveStaleSaveFiles(); });
   step([this] { ReadInterfaceIndex(); });
   step([this] { ApplyMainLanguage(); });
   step([this] { ImageA->Picture.LoadFromFile(PicturePath("A.bmp", services_.data_dir)); });
@@ -111,6 +114,20 @@ void TForm1::FormCreate() {
   }
   // Last, once the list's columns exist and the combo boxes are set.
   step([this] { LoadShowFile(); });
+}
+
+void TForm1::RemoveStaleSaveFiles() {
+  // Older than this, a save file is no save under way in a second copy of the program.
+  constexpr auto kStaleAfter = std::chrono::hours(1);
+  const auto written_before = std::filesystem::file_time_type::clock::now() - kStaleAfter;
+  const auto folder_of = [](const std::filesystem::path& file) {
+    return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+  };
+  const std::string show[] = {show_file::kFileName};
+  platform::RemoveStaleSaveFiles(folder_of(show_file::kFileName), show, written_before);
+  const std::filesystem::path settings = SettingsPath();
+  const std::string settings_name[] = {settings.filename().string()};
+  platform::RemoveStaleSaveFiles(folder_of(settings), settings_name, written_before);
 }
 
 void TForm1::FormDestroy() { DestroyTimer(); }

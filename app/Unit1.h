@@ -188,6 +188,9 @@ class TForm1 : public vcl::TForm {
 
   // ---- frame ----
   void FormCreate();
+  // Removes the temporary files of saves that a killed run left in the show file's and the settings
+  // file's folders (older than an hour: a younger one may be a second copy's save under way).
+  void RemoveStaleSaveFiles();
   void FormDestroy();
   void FormResize();
   void SpeedButton10Click();

@@ -61,9 +61,9 @@ ExistingFile CheckReplaceable(const std::filesystem::path& target, const std::fi
   if (S_ISDIR(existing.status.st_mode)) Fail(target, EISDIR);
   if (!S_ISREG(existing.status.st_mode)) Fail(target, EINVAL);
   // The mode bits too: for the superuser access() grants writing to any file.
-  if ((existing.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(file.c_str(), W_OK) != 0) {
-    Fail(target, EACCES);
-  }
+  if ((existing.status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) Fail(target, EACCES);
+  // The system's own reason: on a read-only file system that is EROFS, not a permission.
+  if (::access(file.c_str(), W_OK) != 0) Fail(target, errno);
   return existing;
 }
 
