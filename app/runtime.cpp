@@ -9,8 +9,8 @@
 
 #include "app/Unit1.h"
 #include "app/port_sharing.h"
-#include "platform/program_folders.h"
 #include "platform/port_holders.h"
+#include "platform/program_folders.h"
 
 namespace lumivane {
 
