@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "app/frame_state.h"
+#include "app/host_interfaces.h"
 #include "app/log_once.h"
 #include "app/program.h"
 #include "app/settings.h"
@@ -281,9 +282,9 @@ class TForm1 : public vcl::TForm {
   void ShowNode(int i);
   // The page's IP field and universes from the reply in RxPacket, for the node at ip.
   void ShowReply(const std::string& ip, std::span<const std::uint8_t> rx);
-  // The reply's advertised address, or the datagram's source when that names no single host.
-  std::array<std::uint8_t, 4> ReplyNodeAddress(std::span<const std::uint8_t> rx,
-                                               const std::string& from_ip) const;
+  // Where requests to the node that advertised this address in a reply from from_ip go: the advertised
+  // address where it may be used, else the reply's source (artnet/node_address.h). Host order.
+  std::uint32_t ReplyNodeAddress(std::uint32_t advertised, const std::string& from_ip) const;
   void SpeedButton1Click();
   void SpeedButton3Click();
   void TreeView1Change();
@@ -398,6 +399,7 @@ class TForm1 : public vcl::TForm {
   SettingsState Settings;
   TextTable Texts;  // of the language last applied (the built-in forms before)
   NodeDiscoveryState Nodes;
+  HostInterfaceState Interfaces;
   NodeConfigState NodeConfig;
   DeviceTableState Devices;
   DmxOutputState Dmx;

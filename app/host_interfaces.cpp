@@ -29,6 +29,8 @@ void TForm1::ListHostInterfaces() {
       Message->Add("IP Addr:" + entry.address);
       Message->Add("MASK Addr:" + entry.mask);
       ComboBoxSend->AddItem(*broadcast);
+      Interfaces.Listed.push_back(
+          {*platform::ParseDottedQuad(entry.address), *platform::ParseDottedQuad(entry.mask)});
       ComboBox_IP->AddItem("Host Address:" + entry.address + " NetMask:" + entry.mask);
     }
   }

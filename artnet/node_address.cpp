@@ -18,10 +18,27 @@ bool IsContiguousMask(std::uint32_t mask) {
   return (host & (host + 1)) == 0;
 }
 
+bool AdvertisedAddressUsable(std::uint32_t advertised, std::uint32_t source,
+                             const std::optional<ChosenInterface>& chosen,
+                             std::span<const std::uint32_t> own_addresses) {
+  if (advertised == source) return true;
+  if (!chosen || !IsUnicastHostAddress(advertised)) return false;
+  const std::uint32_t mask = chosen->mask;
+  // A /31 or /32 has no host but the two ends of the link: only the sender can vouch for its address.
+  if (!IsContiguousMask(mask) || (~mask) < 3) return false;
+  const std::uint32_t network = chosen->address & mask;
+  if ((advertised & mask) != network) return false;  // another network's host, or its broadcast
+  if (advertised == network || advertised == (network | ~mask)) return false;
+  for (const std::uint32_t own : own_addresses) {
+    if (advertised == own) return false;
+  }
+  return true;
+}
+
 std::uint32_t NodeAddressOf(std::uint32_t advertised, std::uint32_t source,
-                            std::uint32_t directed_broadcast) {
-  if (IsUnicastHostAddress(advertised) && advertised != directed_broadcast) return advertised;
-  return source;
+                            const std::optional<ChosenInterface>& chosen,
+                            std::span<const std::uint32_t> own_addresses) {
+  return AdvertisedAddressUsable(advertised, source, chosen, own_addresses) ? advertised : source;
 }
 
 }  // namespace lumivane

@@ -123,6 +123,12 @@ void TForm1::SendArtIpProg(RequestMode mode) {
       throw vcl::Exception("Mask '" + Edit_Mask->Text() +
                            "' is not a subnet mask: its one-bits must come first");
     }
+    // Contiguous, but it would put every address in the node's own network: it would answer no router.
+    if (mask == 0) {
+      throw vcl::Exception(
+          Tr("Mask '%1' is no subnet mask: it would put every address in the node's own network",
+             Edit_Mask->Text()));
+    }
     programmed = ip;
     SpeedButton7->Hide();
     BeginTxPacket(artnet::OpCode::IpProg, ip_prog::kBytes);
@@ -146,10 +152,11 @@ void TForm1::HandleArtIpProgReply(const std::string& from_ip) {
   const std::optional<std::uint32_t> from = platform::ParseDottedQuad(from_ip);
   const bool answers_request =
       NodeConfig.IpProgSentAt && services_.clock.Now() - *NodeConfig.IpProgSentAt <= kIpProgReplyWindow;
-  // The fields describe the selected node: another node's reply must not land where the next write
-  // sends it. Just after a write the node answers from the address it was given.
+  // The fields describe the selected node and only answer a request of ours: another node's reply, or
+  // one nobody asked for (a mask of 0.0.0.0 the next write would send), must not land where the next
+  // write takes them from. Just after a write the node answers from the address it was given.
   const bool from_selected =
-      Nodes.NodeCount > 0 &&
+      answers_request && Nodes.NodeCount > 0 &&
       from == NodeAddressValue(Nodes.NodeTable[static_cast<std::size_t>(SelectedNodeIndex())]);
   const bool from_programmed =
       answers_request && NodeConfig.IpProgProgrammedIp != 0 && from == NodeConfig.IpProgProgrammedIp;

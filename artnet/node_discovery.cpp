@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/Unit1.h"
 #include "artnet/bytes.h"
@@ -75,12 +76,29 @@ void TForm1::HandleArtPollReply(const std::string& from_ip) {
   if (bytes::GetLe16(rx, artnet::kOpCodeOffset) != static_cast<std::uint16_t>(artnet::OpCode::PollReply))
     return;
 
+  // A reply cut off before the end of the MAC address names no node: its identity would be zero fill.
+  if (RxPacketLength() < reply::kMac + reply::kMacBytes) {
+    LogOnce("short reply from " + from_ip,
+            Tr("Short ArtPollReply (%1 bytes) from IP%2 ignored", RxPacketLength(), from_ip));
+    return;
+  }
   const auto mac_bytes = rx.subspan<reply::kMac, reply::kMacBytes>();
-  const std::array<std::uint8_t, 4> ip_bytes = ReplyNodeAddress(rx, from_ip);
+  const std::uint32_t advertised = bytes::GetBe32(rx, reply::kIpAddress);
+  const std::uint32_t used = ReplyNodeAddress(advertised, from_ip);
+  const std::array<std::uint8_t, 4> ip_bytes = {
+      static_cast<std::uint8_t>(used >> 24), static_cast<std::uint8_t>(used >> 16),
+      static_cast<std::uint8_t>(used >> 8), static_cast<std::uint8_t>(used)};
   const std::string ip = IpText(ip_bytes);
   const std::string mac = MacText(mac_bytes);
   const std::string name = LongNameOf(rx);
-  Message->Add("Receive from IP:" + ip + " OpPollReply " + name + "MAC:" + mac);
+  // The receive line says what the node said; the tree, the page and the requests use the address used.
+  Message->Add("Receive from IP:" + platform::DottedQuad(advertised) + " OpPollReply " + name + "MAC:" + mac);
+  if (used != advertised) {
+    LogOnce("advertised address of " + mac,
+            Tr("Node MAC:%1 advertises %2, which is no address of a node on the chosen network: requests go "
+               "to %3, where its reply came from",
+               mac, platform::DottedQuad(advertised), ip));
+  }
   const bool page_reply = rx[reply::kBindIndex] <= reply::kLastPageBindIndex;
   const std::array<std::uint16_t, reply::kPorts> universes = ReplyUniverses(rx);
 
@@ -130,15 +148,15 @@ void TForm1::ShowReply(const std::string& ip, std::span<const std::uint8_t> rx) 
   }
 }
 
-std::array<std::uint8_t, 4> TForm1::ReplyNodeAddress(std::span<const std::uint8_t> rx,
-                                                     const std::string& from_ip) const {
-  const std::uint32_t advertised = bytes::GetBe32(rx, reply::kIpAddress);
+std::uint32_t TForm1::ReplyNodeAddress(std::uint32_t advertised, const std::string& from_ip) const {
   const std::uint32_t source = platform::ParseDottedQuad(from_ip).value_or(advertised);
-  // Requests to a reply that named no single host would go to every node at once.
-  const std::uint32_t broadcast = platform::ParseDottedQuad(ComboBoxSend->Text()).value_or(0xFFFFFFFFu);
-  const std::uint32_t node = NodeAddressOf(advertised, source, broadcast);
-  return {static_cast<std::uint8_t>(node >> 24), static_cast<std::uint8_t>(node >> 16),
-          static_cast<std::uint8_t>(node >> 8), static_cast<std::uint8_t>(node)};
+  std::optional<ChosenInterface> chosen;
+  const int index = ComboBox_IP->ItemIndex();
+  if (index >= 0 && static_cast<std::size_t>(index) < Interfaces.Listed.size())
+    chosen = Interfaces.Listed[static_cast<std::size_t>(index)];
+  std::vector<std::uint32_t> own;
+  for (const ChosenInterface& listed : Interfaces.Listed) own.push_back(listed.address);
+  return NodeAddressOf(advertised, source, chosen, own);
 }
 
 void TForm1::ShowNode(int i) {

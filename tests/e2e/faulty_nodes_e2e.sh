@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Misbehaving nodes beside good ones, on loopback: node 2 never answers, node 3 answers everything twice,
 # node 5 answers polls 300 ms late, node 6 sends ArtPollReply cut to 120 bytes (before its MAC and
-# BindIndex); nodes 1, 4 and 7 behave. The tool lists every node that answered, once, reads the missing
-# end of the short reply as zeros (never as bytes of the longer reply before it), keeps going, and
-# answers and exits normally at the end.
+# BindIndex); nodes 1, 4 and 7 behave. The tool lists every node that answered in full, once, ignores
+# the short replies with one line per search (never a node made of zero fill or of the bytes of the
+# longer reply before it), keeps going, and answers and exits normally at the end.
 #
 # Usage: faulty_nodes_e2e.sh PATH/TO/lumivane-headless PATH/TO/lumivane-nodesim
 set -euo pipefail
@@ -12,7 +12,6 @@ e2e_init "$0" "$@"
 
 first_ip=127.0.0.2
 mac_prefix=02:4C:56:53
-zero_mac=00:00:00:00:00:00:
 node_ip() { ip_plus "$first_ip" $(($1 - 1)); }
 node_name() { echo "LUMIVANE sim $1"; }
 node_mac() { sim_mac "$mac_prefix" "$1"; }
@@ -50,16 +49,16 @@ for line in "node 2 $(node_ip 2): ArtPoll from 127.0.0.1 -> no answer (silent)" 
   assert_count "$sim_out" "$line" 2 "the simulator's faulty node"
 done
 
-# Every node that answered, once, with its own address and name: the good ones and the late one with
-# their MACs, the truncated one with a MAC of zeros; the silent one not at all.
-{
-  for k in 1 3 4 5 7; do echo "$(node_ip "$k")|$(node_name "$k")|$(node_mac "$k")"; done
-  echo "$(node_ip 6)|$(node_name 6)|$zero_mac"
-} | sort >"$e2e_work/expected"
+# Every node that answered in full, once, with its own address, name and MAC; the truncated one and the
+# silent one not at all.
+for k in 1 3 4 5 7; do echo "$(node_ip "$k")|$(node_name "$k")|$(node_mac "$k")"; done | sort >"$e2e_work/expected"
 tree_nodes <"$e2e_work/tree" | sort >"$e2e_work/listed"
 diff "$e2e_work/expected" "$e2e_work/listed" >"$e2e_work/listed.diff" ||
   fail "the tree is not one item per answering node (< expected, > listed):"$'\n'"$(cat "$e2e_work/listed.diff")"
-ok "tree: nodes 1, 4, 7 (good), 3 (twice), 5 (late) and 6 (truncated) once each, with their own address and name"
+ok "tree: nodes 1, 4, 7 (good), 3 (twice) and 5 (late) once each, with their own address and name"
+short_line="Short ArtPollReply (120 bytes) from IP$(node_ip 6) ignored"
+assert_count "$log" "$short_line" 1 "the truncated node's two replies"
+ok "truncated node 6 is not listed; its two short replies made one line"
 assert_no_line "$log" "Receive from IP:$(node_ip 2) OpPollReply $(node_name 2)MAC:$(node_mac 2)" "silent node 2"
 ok "silent node 2 is not listed"
 
@@ -71,17 +70,18 @@ while IFS= read -r entry && IFS= read -r item <&4; do
 done <"$e2e_work/selector" 4<"$e2e_work/tree"
 (($(wc -l <"$e2e_work/selector") == $(wc -l <"$e2e_work/tree"))) ||
   fail "the selector has $(wc -l <"$e2e_work/selector") entries for $(wc -l <"$e2e_work/tree") tree items"
-grep -qxF "$(grep -n "MAC:$zero_mac\$" "$e2e_work/tree" | cut -d: -f1 | sed 's/^/No./')-$zero_mac" \
-  "$e2e_work/selector" || fail "no selector entry with MAC $zero_mac for the truncated node"
-ok "selector: in step with the tree; the truncated node's entry reads MAC $zero_mac"
+ok "selector: in step with the tree"
 
 # Twice: all four answers arrived and made one record.
 assert_count "$log" "Receive from IP:$(node_ip 3) OpPollReply $(node_name 3)MAC:$(node_mac 3)" 4 \
   "node 3 answered both polls twice"
 ok "node 3's four replies made one record"
 
-# A second search finds nothing new: every answering node, the truncated one included, is known.
+# A second search finds nothing new, and says once more that the short replies were ignored.
+start=$(($(tool_lines) + 1))
 tool_do "click SpeedButton1" "wait 1000" "dump TreeView1" "dump ComboBox_MAC"
+tool_log_from "$start" >"$e2e_work/second.log"
+assert_count "$e2e_work/second.log" "$short_line" 1 "the second search's short replies"
 diff "$e2e_work/tree" <(dump_item_texts "$(dump_of TreeView1)") >/dev/null ||
   fail "a second search changed the tree:"$'\n'"$(dump_item_texts "$(dump_of TreeView1)")"
 (($(dump_item_texts "$(dump_of ComboBox_MAC)" | wc -l) == $(wc -l <"$e2e_work/tree"))) ||

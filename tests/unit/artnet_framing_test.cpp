@@ -123,7 +123,14 @@ TEST(Dispatch, PacketsThatAreNotArtNetOrHaveNoHandlerAreDroppedSilently) {
     program.Receive(*datagram, "192.168.1.20");
   EXPECT_TRUE(program.NewLog().empty());
   program.Receive(old_version, "192.168.1.20");
-  EXPECT_EQ(program.NewLog().size(), 1u);
+  // Byte 11 of an ArtPollReply lies inside its IP Address: the reply advertises 192.0.1.20, no host of
+  // the chosen network, and requests go to where it came from.
+  EXPECT_EQ(
+      program.NewLog(),
+      (std::vector<std::string>{
+          "Receive from IP:192.0.1.20 OpPollReply Node oneMAC:00:1A:2B:3C:4D:5E:",
+          "Node MAC:00:1A:2B:3C:4D:5E: advertises 192.0.1.20, which is no address of a node on the chosen "
+          "network: requests go to 192.168.1.20, where its reply came from"}));
   EXPECT_TRUE(program.TakeErrors().empty());
 }
 

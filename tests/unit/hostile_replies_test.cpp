@@ -32,41 +32,85 @@ class HostileReplies : public ::testing::Test {
   TForm1& f = program.Form1();
 };
 
-TEST_F(HostileReplies, AnAdvertisedAddressThatNamesNoSingleHostIsReplacedByTheSender) {
-  const std::array<std::array<std::uint8_t, 4>, 5> advertised{{
-      {0, 0, 0, 0},
-      {255, 255, 255, 255},
-      {192, 168, 1, 255},  // the chosen interface's directed broadcast
-      {224, 0, 0, 1},
-      {239, 255, 255, 250},
-  }};
+TEST_F(HostileReplies, AnAdvertisedAddressIsUsedOnlyWhereANodeOfTheChosenNetworkCanHaveIt) {
+  struct Case {
+    std::array<std::uint8_t, 4> advertised;
+    const char* sender;
+    const char* used;
+  };
+  const std::vector<Case> cases{
+      {{192, 168, 1, 20}, "192.168.1.20", "192.168.1.20"},  // its own: always
+      {{127, 0, 0, 1}, "127.0.0.1", "127.0.0.1"},           // a simulator on this computer
+      {{192, 168, 1, 30}, "192.168.1.77", "192.168.1.30"},  // another host of the chosen network
+      {{0, 0, 0, 0}, "192.168.1.77", "192.168.1.77"},
+      {{255, 255, 255, 255}, "192.168.1.77", "192.168.1.77"},
+      {{192, 168, 1, 255}, "192.168.1.77", "192.168.1.77"},  // the chosen network's broadcast
+      {{192, 168, 1, 0}, "192.168.1.77", "192.168.1.77"},    // and its network address
+      {{224, 0, 0, 1}, "192.168.1.77", "192.168.1.77"},
+      {{239, 255, 255, 250}, "192.168.1.77", "192.168.1.77"},
+      {{192, 168, 1, 10}, "192.168.1.77", "192.168.1.77"},    // this computer's own
+      {{127, 0, 0, 1}, "192.168.1.77", "192.168.1.77"},       // loopback, from elsewhere
+      {{198, 19, 255, 255}, "192.168.1.77", "192.168.1.77"},  // another network's broadcast
+      {{10, 1, 2, 3}, "192.168.1.77", "192.168.1.77"},        // another network's host
+  };
   std::uint8_t mac = 0;
-  for (const auto& ip : advertised) {
-    SCOPED_TRACE(std::to_string(ip[0]) + "." + std::to_string(ip[3]));
+  for (const Case& c : cases) {
+    const std::string advertised = std::to_string(c.advertised[0]) + "." + std::to_string(c.advertised[1]) +
+                                   "." + std::to_string(c.advertised[2]) + "." +
+                                   std::to_string(c.advertised[3]);
+    SCOPED_TRACE(advertised + " from " + c.sender);
     PollReplyFields n;
     n.mac[5] = mac;
-    n.ip = ip;
-    program.Receive(ArtPollReply(n), "192.168.1.77");
-    const std::string item = std::to_string(mac) +
-                             "[192.168.1.77]Node oneMAC:00:1A:2B:3C:4D:" + (mac < 16 ? "0" : "") +
-                             std::to_string(mac) + ":";
-    EXPECT_EQ(f.Nodes.NodeTable[mac].IpAddress, (std::array<std::uint8_t, 4>{192, 168, 1, 77}));
-    EXPECT_EQ(f.TreeView1->ItemText(mac), item);
-    EXPECT_EQ(f.Edit_IPAddr->Text(), "192.168.1.77");
-    EXPECT_EQ(program.NewLog().front().rfind("Receive from IP:192.168.1.77 ", 0), 0u);
-    // The requests go to that one node, not to every node at once.
+    n.ip = c.advertised;
+    const char hex[] = "0123456789ABCDEF";
+    const std::string mac_text = std::string("00:1A:2B:3C:4D:") + hex[mac >> 4] + hex[mac & 0x0F] + ":";
+    // Twice: the node's second reply says nothing more about its address.
+    program.Receive(ArtPollReply(n), c.sender);
+    program.Receive(ArtPollReply(n), c.sender);
+    Lines expected{"Receive from IP:" + advertised + " OpPollReply Node oneMAC:" + mac_text};
+    if (advertised != c.used) {
+      expected.push_back("Node MAC:" + mac_text + " advertises " + advertised +
+                         ", which is no address of a node on the chosen network: requests go to " + c.used +
+                         ", where its reply came from");
+    }
+    expected.push_back(expected.front());
+    EXPECT_EQ(program.NewLog(), expected);
+    EXPECT_EQ(f.TreeView1->ItemText(mac), std::to_string(mac) + "[" + c.used + "]Node oneMAC:" + mac_text);
+    EXPECT_EQ(f.Edit_IPAddr->Text(), c.used);
+    // The requests go to that one node.
     f.SpeedButton6->UserClick();
-    EXPECT_TRUE(program.Endpoint().SentExactly({{"192.168.1.77", kArtIpProgRead}}));
+    EXPECT_TRUE(program.Endpoint().SentExactly({{c.used, kArtIpProgRead}}));
     program.NewLog();
     ++mac;
   }
+  // The next search says it once more.
+  f.SpeedButton1->UserClick();
+  program.Endpoint().Take();
+  program.NewLog();
+  PollReplyFields again;
+  again.mac[5] = 3;
+  again.ip = {0, 0, 0, 0};
+  program.Receive(ArtPollReply(again), "192.168.1.77");
+  EXPECT_EQ(program.NewLog().size(), 2u);
 }
 
-TEST_F(HostileReplies, AUnicastAddressOfAnotherNetworkIsTakenAsTheNodeSaysIt) {
-  PollReplyFields n;
-  n.ip = {10, 1, 2, 3};
-  program.Receive(ArtPollReply(n), "192.168.1.77");
-  EXPECT_EQ(f.Nodes.NodeTable[0].IpAddress, (std::array<std::uint8_t, 4>{10, 1, 2, 3}));
+TEST(HostileRepliesOnAPointToPointLink, OnlyTheSendersOwnAddressIsUsed) {
+  for (const char* mask : {"255.255.255.254", "255.255.255.255"}) {
+    SCOPED_TRACE(mask);
+    lumivane::testing::TestProgramOptions options;
+    options.interfaces = std::vector<platform::InterfaceAddress>{{"10.0.0.0", mask}};
+    TestProgram program(options);
+    PollReplyFields other_end;
+    other_end.ip = {10, 0, 0, 1};
+    program.Receive(ArtPollReply(other_end), "10.0.0.7");
+    EXPECT_EQ(program.Form1().Edit_IPAddr->Text(), "10.0.0.7");
+    PollReplyFields own;
+    own.mac[5] = 0x01;
+    own.ip = {10, 0, 0, 1};
+    program.Receive(ArtPollReply(own), "10.0.0.1");
+    EXPECT_EQ(program.Form1().Edit_IPAddr->Text(), "10.0.0.1");
+    program.Endpoint().Take();
+  }
 }
 
 TEST_F(HostileReplies, ControlCharactersInANodesNameAreShownAsReplacementCharacters) {
@@ -127,6 +171,8 @@ TEST_F(HostileReplies, AWriteOfAnAddressOrMaskNoNodeCanHaveIsRefusedWithNothingS
        "Mask '0.255.255.255' is not a subnet mask: its one-bits must come first"},
       {"192.168.1.50", "255.255.255.253",
        "Mask '255.255.255.253' is not a subnet mask: its one-bits must come first"},
+      {"192.168.1.50", "0.0.0.0",
+       "Mask '0.0.0.0' is no subnet mask: it would put every address in the node's own network"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.message);

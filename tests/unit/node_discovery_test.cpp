@@ -297,14 +297,44 @@ TEST_F(NodeDiscovery, ANewNodeIsAddedWholeWhenThePageHoldsAUniverseThatIsNotANum
   EXPECT_EQ(f.Edit_Universe3->Text(), "abc");
 }
 
-TEST_F(NodeDiscovery, AReplyThatStopsShortReadsZeroForTheFieldsItLacks) {
+TEST_F(NodeDiscovery, AReplyCutOffBeforeTheEndOfItsMacIsIgnoredWithOneLinePerSenderAndSearch) {
   Reply({});
-  auto truncated = ArtPollReply(NodeWithMac(0x77, {192, 168, 1, 50}));
-  truncated.resize(100);  // ends inside the long name: no ports, MAC or BindIndex
-  program.Receive(truncated, "192.168.1.50");
+  program.NewLog();
+  const auto full = ArtPollReply(NodeWithMac(0x77, {192, 168, 1, 50}));
+  for (const std::size_t length : {12u, 100u, 206u}) {
+    SCOPED_TRACE(length);
+    program.Receive(
+        std::vector<std::uint8_t>(full.begin(), full.begin() + static_cast<std::ptrdiff_t>(length)),
+        "192.168.1.50");
+  }
+  program.Receive(std::vector<std::uint8_t>(full.begin(), full.begin() + 150), "192.168.1.51");
+  EXPECT_EQ(program.NewLog(), (Lines{"Short ArtPollReply (12 bytes) from IP192.168.1.50 ignored",
+                                     "Short ArtPollReply (150 bytes) from IP192.168.1.51 ignored"}));
+  EXPECT_EQ(f.Nodes.NodeCount, 1);
+  EXPECT_EQ(f.TreeView1->Count(), 1u);
+  EXPECT_EQ(f.ComboBox_MAC->Items().size(), 1u);
+
+  // A new search says it once more.
+  f.SpeedButton1->UserClick();
+  program.Endpoint().Take();
+  program.NewLog();
+  program.Receive(std::vector<std::uint8_t>(full.begin(), full.begin() + 206), "192.168.1.50");
+  EXPECT_EQ(program.NewLog(), Lines{"Short ArtPollReply (206 bytes) from IP192.168.1.50 ignored"});
+}
+
+TEST_F(NodeDiscovery, AReplyThatEndsAfterItsMacButBeforeItsBindIndexReadsBindIndexZero) {
+  // The first node's reply, bind index 2, leaves 2 in the receive buffer at offset 211.
+  PollReplyFields first = NodeWithMac(0x01, {192, 168, 1, 20});
+  first.bind_index = 2;
+  Reply(first);
+  program.NewLog();
+  auto cut = ArtPollReply(NodeWithMac(0x77, {192, 168, 1, 50}));
+  cut.resize(207);  // through the MAC: ports, name and MAC are there, BindIndex is not
+  program.Receive(cut, "192.168.1.50");
   ASSERT_EQ(f.Nodes.NodeCount, 2);
-  EXPECT_EQ(f.Nodes.NodeTable[1].MacAddress, (std::array<std::uint8_t, 6>{}));
-  EXPECT_EQ(f.TreeView1->ItemText(1), "1[192.168.1.50]Node oneMAC:00:00:00:00:00:00:");
+  EXPECT_EQ(f.TreeView1->ItemText(1), "1[192.168.1.50]Node oneMAC:00:1A:2B:3C:4D:77:");
+  // Bind index 0 refreshes the page.
+  EXPECT_EQ(f.Edit_IPAddr->Text(), "192.168.1.50");
 }
 
 }  // namespace

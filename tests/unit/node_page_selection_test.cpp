@@ -153,12 +153,23 @@ TEST_F(TwoNodes, AnIpProgReplyFillsTheNetworkFieldsOnlyFromTheSelectedNode) {
   EXPECT_EQ(f.Edit_Mask->Text(), "255.0.0.0");
   EXPECT_EQ(f.ComboBox_dhcp->Text(), "static ip address");
 
+  // From the selected node, but nobody asked: the fields stay as they are.
+  const auto selected_reply = ArtIpProgReply({192, 168, 1, 20}, {0, 0, 0, 0}, 0x40, {192, 168, 1, 254});
+  program.Receive(selected_reply, "192.168.1.20");
+  EXPECT_EQ(f.Edit_Mask->Text(), "255.0.0.0");
+  EXPECT_EQ(f.Edit_gateway->Text(), "2.0.0.1");
+  EXPECT_EQ(f.ComboBox_dhcp->Text(), "static ip address");
+  EXPECT_TRUE(program.Endpoint().Take().empty());  // no request: no poll
+
+  // Asked for: the selected node's answer fills them.
+  f.SpeedButton6->UserClick();
+  program.Endpoint().Take();
   program.Receive(ArtIpProgReply({192, 168, 1, 20}, {255, 255, 255, 0}, 0x40, {192, 168, 1, 254}),
                   "192.168.1.20");
   EXPECT_EQ(f.Edit_Mask->Text(), "255.255.255.0");
   EXPECT_EQ(f.Edit_gateway->Text(), "192.168.1.254");
   EXPECT_EQ(f.ComboBox_dhcp->Text(), "Dynamic DHCP address");
-  EXPECT_TRUE(program.Endpoint().Take().empty());  // no request: no poll
+  EXPECT_EQ(program.Endpoint().Take().size(), 1u);  // the one poll the request owes
 }
 
 TEST_F(TwoNodes, AfterAWriteTheNodeAnswersFromItsNewAddressForTwoSeconds) {
