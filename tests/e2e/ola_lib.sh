@@ -25,6 +25,7 @@ OLA_ARTNET_SUBNET=0
 
 e2e_ola_dir=
 e2e_olad_pid=
+e2e_olad_child=
 
 ola_require() {
   local tool
@@ -125,6 +126,9 @@ ola_start() {
     >"$e2e_work/olad.out" 2>"$e2e_work/olad.err" &
   e2e_olad_pid=$!
   wait_for 20 ola_ready || fail "olad showed no Dummy and ArtNet devices within 20 s"
+  # olad itself, under the timeout that started it: stopped by its own pid, so that it cannot outlive a
+  # timeout killed before it.
+  e2e_olad_child=$(pgrep -P "$e2e_olad_pid" -x olad) || fail "no olad under its timeout"
   ola_check_plugins
   local dummy artnet
   dummy=$(ola_device_id 'Dummy Device')
@@ -140,9 +144,9 @@ ola_uids() {
 }
 
 ola_stop() {
-  [[ -n $e2e_olad_pid ]] || return 0
-  e2e_stop_pid "$e2e_olad_pid"
-  e2e_olad_pid=
+  [[ -z $e2e_olad_child ]] || e2e_stop_pid "$e2e_olad_child"
+  [[ -z $e2e_olad_pid ]] || e2e_stop_pid "$e2e_olad_pid"
+  e2e_olad_child= e2e_olad_pid=
 }
 
 ola_cleanup() {

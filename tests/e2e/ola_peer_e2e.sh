@@ -19,7 +19,7 @@ for pid in $(pgrep -x olad); do
   [[ $(readlink "/proc/$pid/ns/net" 2>/dev/null) != "$(readlink /proc/self/ns/net)" ]] ||
     fail "an olad (pid $pid) runs in the scenario's own namespace"
 done
-olad_pid=$(pgrep -P "$e2e_olad_pid" -x olad) || fail "no olad under the harness's timeout"
+olad_pid=$e2e_olad_child
 [[ $(stat -L -c %i "/proc/$olad_pid/ns/net") == $(stat -L -c %i "/run/netns/$E2E_OLA_NS") ]] ||
   fail "olad is not in its own namespace"
 [[ $(stat -c %U "/proc/$olad_pid") == "$E2E_OLA_USER" ]] || fail "olad does not run as $E2E_OLA_USER"
