@@ -301,7 +301,6 @@ class TForm1 : public vcl::TForm {
   void UpDownUniverseClick(int port, vcl::TUDBtnType button);  // UpDownUniverse1Click .. 4
   void Edit_Universe1KeyPress(char32_t& key);
   void MergeNetSubNet(int& v);
-  void StepUniverse(int& v, vcl::TUDBtnType button);
   void SpeedButton4Click();
   void SpeedButton25Click();
   void SpeedButton6Click();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "app/digit_edit.h"
 #include "artnet/bytes.h"
 #include "artnet/node_address.h"
 #include "artnet/port_address.h"
@@ -176,15 +177,9 @@ void TForm1::HandleArtIpProgReply(const std::string& from_ip) {
   }
 }
 
-void TForm1::Edit_Universe1KeyPress(char32_t& key) {
-  if (!IsUniverseEditKey(key)) key = 0;
-}
+void TForm1::Edit_Universe1KeyPress(char32_t& key) { FilterDigitKey(key); }
 
 void TForm1::MergeNetSubNet(int& v) { v = MergeNetSubNetOf(UniverseTextValue(Edit_Universe1->Text()), v); }
-
-void TForm1::StepUniverse(int& v, vcl::TUDBtnType button) {
-  v = StepPortAddress(v, button == vcl::TUDBtnType::btNext);
-}
 
 void TForm1::Edit_UniverseChange(int n) {
   vcl::TEdit* edit = UniverseEdit(n);
@@ -198,10 +193,7 @@ void TForm1::Edit_UniverseChange(int n) {
 void TForm1::Edit_UniverseClick(int n) { UniverseEdit(n)->SelectAll(); }
 
 void TForm1::UpDownUniverseClick(int n, vcl::TUDBtnType button) {
-  int v = UniverseTextValue(UniverseEdit(n)->Text());
-  StepUniverse(v, button);
-  UniverseEdit(n)->SetText(std::to_string(v));
-  UniverseUpDown(n)->SetPosition(v);
+  StepEdit(*UniverseEdit(n), *UniverseUpDown(n), button, kUniverseRange);
 }
 
 void TForm1::SpeedButton4Click() { SendArtAddress(RequestMode::Read); }

@@ -46,8 +46,6 @@ int BoundPortAddress(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, 0, artnet::kMaxPortAddress));
 }
 
-bool IsUniverseEditKey(char32_t key) { return (key >= U'0' && key <= U'9') || key == U'\b'; }
-
 int ReplyPortAddress(std::uint8_t net_switch, std::uint8_t sub_switch, std::uint8_t sw_out) {
   return (net_switch << kNetShift) | (sub_switch << kSubNetShift) | (sw_out & kUniverseBits);
 }
@@ -56,8 +54,6 @@ int MergeNetSubNetOf(std::int64_t port_a, std::int64_t v) {
   const int net_sub_net = BoundPortAddress(port_a) & kNetSubNetMask;
   return (BoundPortAddress(v) & kUniverseBits) | net_sub_net;
 }
-
-int StepPortAddress(std::int64_t v, bool increment) { return BoundPortAddress(increment ? v + 1 : v - 1); }
 
 PortAddressBytes SplitPortAddress(std::int64_t port_address) {
   return {static_cast<std::uint8_t>((port_address >> kNetShift) & kNetBits),

@@ -1,7 +1,7 @@
 // Port-Addresses as the windows' universe edits hold them and as packets carry them: the value of an
-// edit's text, the bounds of the 15-bit range, the key filter of the edits, the rule that ports B..D share
-// port A's Net and Sub-Net, and the split into the bytes of a packet and the join back. No other file
-// masks or shifts a Port-Address.
+// edit's text, the bounds of the 15-bit range, the rule that ports B..D share port A's Net and Sub-Net,
+// and the split into the bytes of a packet and the join back. No other file masks or shifts a
+// Port-Address. The edits' key filter and arrows are those of every numeric edit (app/digit_edit.h).
 #pragma once
 
 #include <cstdint>
@@ -19,18 +19,12 @@ bool TryUniverseTextValue(std::string_view text, std::int32_t& value);
 // Below 0 gives 0, above 32767 gives 32767.
 int BoundPortAddress(std::int64_t v);
 
-// The digit filter of the universe edits: only "0".."9" and Backspace get through.
-bool IsUniverseEditKey(char32_t key);
-
 // Port k's Port-Address from an ArtPollReply. NetSwitch and SubSwitch are taken as received, unmasked, so
 // a node that reports nonsense there yields a value above 32767 that the edits then bound.
 int ReplyPortAddress(std::uint8_t net_switch, std::uint8_t sub_switch, std::uint8_t sw_out);
 
 // v bounded, keeping its low 4 bits and taking Net and Sub-Net from port A's (bounded) value.
 int MergeNetSubNetOf(std::int64_t port_a, std::int64_t v);
-
-// One arrow step, bounded.
-int StepPortAddress(std::int64_t v, bool increment);
 
 // A Port-Address as ArtDmx, ArtRdm, ArtTodControl, ArtTodData, the upgrade packets and the recording
 // carry it: a Net byte (bits 14-8) and a Sub-Net/Universe byte (bits 7-0).

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "app/digit_edit.h"
 #include "artnet/bytes.h"
 #include "artnet/port_address.h"
 #include "console/fader_strip.h"
@@ -97,29 +98,16 @@ void TForm1::RefreshFaderLabels() {
 }
 
 void TForm1::Edit_dmxuniChange() {
-  const std::int32_t v = UniverseTextValue(Edit_dmxuni->Text());
-  Dmx.LastDmxUniverse = BoundPortAddress(v);
-  if (v < 0) {
-    Edit_dmxuni->SetText("0");
-    UpDowndmxuni->SetPosition(0);
-  } else if (v > artnet::kMaxPortAddress) {
-    Edit_dmxuni->SetText(std::to_string(artnet::kMaxPortAddress));
-    UpDowndmxuni->SetPosition(artnet::kMaxPortAddress);
-  } else {
-    UpDowndmxuni->SetPosition(v);
-  }
+  Dmx.LastDmxUniverse = KeepEditInRange(*Edit_dmxuni, kUniverseRange);
+  UpDowndmxuni->SetPosition(Dmx.LastDmxUniverse);
 }
 
-void TForm1::Edit_dmxuniKeyPress(char32_t& key) {
-  if (!IsUniverseEditKey(key)) key = 0;
-}
+void TForm1::Edit_dmxuniKeyPress(char32_t& key) { FilterDigitKey(key); }
 
 void TForm1::Edit_dmxuniClick() { Edit_dmxuni->SelectAll(); }
 
 void TForm1::UpDowndmxuniClick(vcl::TUDBtnType button) {
-  const int v = StepPortAddress(UniverseTextValue(Edit_dmxuni->Text()), button == vcl::TUDBtnType::btNext);
-  Edit_dmxuni->SetText(std::to_string(v));
-  UpDowndmxuni->SetPosition(v);
+  StepEdit(*Edit_dmxuni, *UpDowndmxuni, button, kUniverseRange);
 }
 
 void TForm1::SpeedButton11Click() {

@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "app/Unit1.h"
+#include "app/digit_edit.h"
 #include "artnet/bytes.h"
 #include "artnet/port_address.h"
 #include "console/frame_record.h"
@@ -105,26 +106,16 @@ void TForm1::SpeedButton23Click() {
 }
 
 void TForm1::Edit_viewuniChange() {
-  const std::int32_t v = UniverseTextValue(Edit_viewuni->Text());
-  Monitor.LastWatchedUniverse = BoundPortAddress(v);
   // Unlike the DMX page's edit, this one leaves its arrows where they are.
-  if (v < 0) {
-    Edit_viewuni->SetText("0");
-  } else if (v > artnet::kMaxPortAddress) {
-    Edit_viewuni->SetText(std::to_string(artnet::kMaxPortAddress));
-  }
+  Monitor.LastWatchedUniverse = KeepEditInRange(*Edit_viewuni, kUniverseRange);
 }
 
-void TForm1::Edit_viewuniKeyPress(char32_t& key) {
-  if (!IsUniverseEditKey(key)) key = 0;
-}
+void TForm1::Edit_viewuniKeyPress(char32_t& key) { FilterDigitKey(key); }
 
 void TForm1::Edit_viewuniClick() { Edit_viewuni->SelectAll(); }
 
 void TForm1::UpDownviewuniClick(vcl::TUDBtnType button) {
-  const int v = StepPortAddress(UniverseTextValue(Edit_viewuni->Text()), button == vcl::TUDBtnType::btNext);
-  Edit_viewuni->SetText(std::to_string(v));
-  UpDownviewuni->SetPosition(v);
+  StepEdit(*Edit_viewuni, *UpDownviewuni, button, kUniverseRange);
 }
 
 }  // namespace lumivane

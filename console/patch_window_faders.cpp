@@ -5,7 +5,7 @@
 #include <string>
 
 #include "app/Unit1.h"
-#include "artnet/port_address.h"
+#include "app/digit_edit.h"
 #include "console/fader_strip.h"
 #include "rdm/Unit2.h"
 
@@ -51,23 +51,14 @@ void TForm2::RefreshFaderLabels() {
 }
 
 void TForm2::Edit_dmxuniChange() {
-  std::int32_t v = UniverseTextValue(Edit_dmxuni->Text());
-  if (v < 0) {
-    Edit_dmxuni->SetText("0");
-    v = 0;
-  } else if (v > artnet::kMaxPortAddress) {
-    Edit_dmxuni->SetText(std::to_string(artnet::kMaxPortAddress));
-    v = artnet::kMaxPortAddress;
-  }
+  const int v = KeepEditInRange(*Edit_dmxuni, kUniverseRange);
   UpDowndmxuni->SetPosition(v);
   main_.UpDowndmxuni->SetPosition(v);
   main_.Edit_dmxuni->SetText(Edit_dmxuni->Text());
 }
 
 void TForm2::UpDowndmxuniClick(vcl::TUDBtnType button) {
-  const int v = StepPortAddress(UniverseTextValue(Edit_dmxuni->Text()), button == vcl::TUDBtnType::btNext);
-  Edit_dmxuni->SetText(std::to_string(v));
-  UpDowndmxuni->SetPosition(v);
+  StepEdit(*Edit_dmxuni, *UpDowndmxuni, button, kUniverseRange);
   main_.Edit_dmxuni->SetText(Edit_dmxuni->Text());
 }
 

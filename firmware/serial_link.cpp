@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "app/digit_edit.h"
 #include "artnet/port_address.h"
 #include "firmware/hex_text.h"
 #include "platform/dotted_quad.h"
@@ -88,20 +89,10 @@ void TForm1::SpeedButton13Click() {
   }
 }
 
-void TForm1::Edit_MyuniverseChange() {
-  const std::int32_t v = UniverseTextValue(Edit_Myuniverse->Text());
-  if (v < 0) {
-    Edit_Myuniverse->SetText("0");
-  } else if (v > artnet::kMaxPortAddress) {
-    Edit_Myuniverse->SetText(std::to_string(artnet::kMaxPortAddress));
-  }
-}
+void TForm1::Edit_MyuniverseChange() { KeepEditInRange(*Edit_Myuniverse, kUniverseRange); }
 
 void TForm1::UpDownMyuniverseClick(vcl::TUDBtnType button) {
-  const int v =
-      StepPortAddress(UniverseTextValue(Edit_Myuniverse->Text()), button == vcl::TUDBtnType::btNext);
-  Edit_Myuniverse->SetText(std::to_string(v));
-  UpDownMyuniverse->SetPosition(v);
+  StepEdit(*Edit_Myuniverse, *UpDownMyuniverse, button, kUniverseRange);
 }
 
 void TForm1::SerialStep() {

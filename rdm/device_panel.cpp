@@ -1,10 +1,10 @@
 // The RDM page: choosing a device, Read, Write and Identify on it, the start-address entry, and the
 // tick's DEVICE_INFO passes and identify sweeps.
-#include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "app/Unit1.h"
+#include "app/digit_edit.h"
 #include "artnet/port_address.h"
 #include "platform/shown_text.h"
 #include "rdm/Unit2.h"
@@ -21,6 +21,7 @@ constexpr double kBetweenRequestsMs = 50.0;
 constexpr auto kReadAnswerTimeout = std::chrono::milliseconds(500);
 constexpr const char* kIdentifyOffCaption = "识别Identify";
 constexpr const char* kIdentifyOnCaption = "取消识别";
+constexpr DigitRange kStartAddressRange{rdm::kLowestStartAddress, rdm::kHighestStartAddress};
 
 }  // namespace
 
@@ -157,29 +158,20 @@ void TForm1::Edit_addressChange() {
   if (text == rdm::kNoStartAddressText) return;
   // Read empties the field until the device's answer fills it.
   if (Devices.Panel.Filling && text.empty()) return;
-  const std::int32_t v = UniverseTextValue(Edit_address->Text());
-  if (v < rdm::kLowestStartAddress) {
-    Edit_address->SetText(std::to_string(rdm::kLowestStartAddress));
-  } else if (v > rdm::kHighestStartAddress) {
-    Edit_address->SetText(std::to_string(rdm::kHighestStartAddress));
-  }
+  KeepEditInRange(*Edit_address, kStartAddressRange);
 }
 
-void TForm1::Edit_addressKeyPress(char32_t& key) {
-  if (!IsUniverseEditKey(key)) key = 0;
-}
+void TForm1::Edit_addressKeyPress(char32_t& key) { FilterDigitKey(key); }
 
 void TForm1::Edit_addressClick() { Edit_address->SelectAll(); }
 
 void TForm1::UpDown3Click(vcl::TUDBtnType button) {
   // From "-" (a device without a footprint) the arrows start at the first address.
-  const std::string& text = Edit_address->Text();
-  const std::int64_t v = text == rdm::kNoStartAddressText ? 0 : UniverseTextValue(text);
-  const std::int64_t stepped = button == vcl::TUDBtnType::btNext ? v + 1 : v - 1;
-  const int bounded = static_cast<int>(
-      std::clamp<std::int64_t>(stepped, rdm::kLowestStartAddress, rdm::kHighestStartAddress));
-  Edit_address->SetText(std::to_string(bounded));
-  UpDown3->SetPosition(bounded);
+  if (Edit_address->Text() == rdm::kNoStartAddressText) {
+    StepEditFrom(0, *Edit_address, *UpDown3, button, kStartAddressRange);
+  } else {
+    StepEdit(*Edit_address, *UpDown3, button, kStartAddressRange);
+  }
 }
 
 void TForm1::RunRdmTick() {
