@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The "VIEW" page against simulated streams over a veth pair: the grid shows the watched universe and
 # nothing of the others, and a recording (service mode) of a 3-universe stream holds every frame sent,
-# in order, with correct checksums, read back here by a small reader of the file.
+# in order, with correct checksums, read back here by a small reader of the file; a recording onto a
+# disk that fills ends on its last whole record.
 #
 # Usage: monitor_e2e.sh PATH/TO/lumivane-headless PATH/TO/lumivane-nodesim
 set -euo pipefail
@@ -92,6 +93,36 @@ PY
 ok "recording of universes 5..7: all 120 frames sent, in order, checksums right"
 
 assert_no_errors "monitor"
+
+# ---- recording onto a disk that fills: 65,536 bytes hold 126 records of 518 and 268 bytes of a 127th.
+# The file ends on its last whole record, the error is shown once, and the button keeps its state until
+# the user's stop, which only closes the file.
+full_disk=$e2e_work/full-disk
+mkdir "$full_disk"
+mount -t tmpfs -o size=64k tmpfs "$full_disk" || fail "cannot mount a 64 KiB tmpfs in the test's namespace"
+rm -f "$e2e_work/ready/korvelan.dmx"
+ln -s "$full_disk/korvelan.dmx" "$e2e_work/ready/korvelan.dmx"
+tool_do "wait 300"
+from=$(($(tool_lines) + 1))
+tool_do "click SpeedButton23"
+sim_start recfull --in-node-ns --nodes 1 --first-ip 192.0.2.2 --dmx-send 5 --dmx-rate 25 --dmx-frames 150 \
+  --dmx-pattern moving
+wait_for 30 grep -q '; done$' "$(sim_file recfull)" || fail "the stream onto the full disk did not end"
+tool_do "wait 500"
+tool_dump SpeedButton23 "停止" "after the failed write the record button"
+tool_do "click SpeedButton23"
+log=$(tool_log_from "$from")
+[[ $(grep -c 'No space left on device$' <<<"$log") == 1 ]] ||
+  fail "the full disk is not said once:"$'\n'"$log"
+grep -qxF "录制文件已保存 korvelan.dmx1" <<<"$log" || fail "the stop is not said:"$'\n'"$log"
+grep -qxF "不完整：126 条完整记录" <<<"$log" || fail "the whole records are not counted:"$'\n'"$log"
+size=$(stat -c %s "$full_disk/korvelan.dmx")
+[[ $size == $((126 * 518)) ]] || fail "the recording on the full disk is $size bytes, not 126 whole records"
+[[ $(grep -c '^error: ' "$e2e_work/tool.err") == 1 ]] || fail "the failed write is not shown once: $(grep '^error: ' "$e2e_work/tool.err")"
+ok "recording onto a full 64 KiB disk: 126 whole records kept, the error shown once, stopped by the user"
+
 tool_quit
 sim_stop rec
+sim_stop recfull
+umount "$full_disk"
 echo "PASS: monitor and recording"
