@@ -27,6 +27,7 @@
 #include "console/scene_playback.h"
 #include "firmware/network_upgrade.h"
 #include "firmware/serial_link.h"
+#include "rdm/art_rdm.h"
 #include "rdm/device_table.h"
 #include "rdm/rdm_protocol.h"
 #include "vcl/comctrls.h"
@@ -327,6 +328,8 @@ class TForm1 : public vcl::TForm {
   void SetPersonality();
   void SetDeviceLabel();
   void HandleRdmReply(const std::string& from_ip);
+  // After a reply's receive line: what its response type says when it is not a plain ACK.
+  void LogRdmOutcome(const rdm::ArtRdmReply& reply);
   // Selects the personality item with this number, if there is one.
   void SelectPersonalityItem(std::uint8_t personality);
   // The entry the RDM page shows: the one selected in ComboBox_UID, else the one at RdmTargetIndex.

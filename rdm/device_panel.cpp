@@ -10,7 +10,6 @@
 #include "rdm/Unit2.h"
 #include "rdm/rdm_message.h"
 #include "rdm/rdm_protocol.h"
-#include "rdm/rdm_texts.h"
 
 namespace lumivane {
 
@@ -64,7 +63,7 @@ void TForm1::ReportUnansweredRead() {
   PanelFieldsState& panel = Devices.Panel;
   if (!panel.NoAnswerDue || services_.clock.Now() < *panel.NoAnswerDue) return;
   panel.NoAnswerDue.reset();
-  Message->Add(rdm_texts::NoAnswerFrom(rdm::UidHex(panel.ReadUid)));
+  Message->Add(Tr("No answer from UID:0x%1", rdm::UidHex(panel.ReadUid)));
 }
 
 void TForm1::AddressPanelDevice() {
@@ -115,7 +114,10 @@ void TForm1::SpeedButton9Click() {
   const PanelFieldsState& panel = Devices.Panel;
   // Fields that Read blanked and nothing filled since would set the device to nothing.
   if ((panel.AwaitingInfo && !panel.AddressEntered) || (panel.AwaitingLabel && !panel.LabelEntered)) {
-    Message->Add(rdm_texts::WriteWithoutAnswer(rdm::UidHex(panel.ReadUid)));
+    Message->Add(
+        Tr("Write not sent: UID:0x%1 has not answered Read; read it again or enter its start address "
+           "and label",
+           rdm::UidHex(panel.ReadUid)));
     return;
   }
   // A device without a footprint refuses both: they go only when the user asks for them.
@@ -125,7 +127,8 @@ void TForm1::SpeedButton9Click() {
   // other values of this Write wait with it.
   const std::optional<int> address = rdm::StartAddressEntry(Edit_address->Text());
   if (send_address && !address) {
-    Message->Add(rdm_texts::WriteAddressRefused(platform::ControlCharactersReplaced(Edit_address->Text())));
+    Message->Add(Tr("Write not sent: the start address \"%1\" is not within 1..512",
+                    platform::ControlCharactersReplaced(Edit_address->Text())));
     return;
   }
   if (send_address) {

@@ -11,7 +11,6 @@
 #include "rdm/Unit2.h"
 #include "rdm/patch_file.h"
 #include "rdm/patch_map.h"
-#include "rdm/rdm_texts.h"
 
 namespace lumivane {
 
@@ -22,20 +21,23 @@ constexpr double kBetweenRequestsMs = 50.0;
 
 // "0x" and the UID in upper-case hexadecimal, without leading zeros but at least two digits.
 // The line after "Fail to Open File!!!" that says what is wrong with the file.
-std::string RefusalLine(const patch_file::PatchFileContents& file, const std::string& name) {
+std::string RefusalLine(const TForm1& main, const patch_file::PatchFileContents& file,
+                        const std::string& name) {
   using Fault = patch_file::PatchFileFault;
   switch (file.fault) {
     case Fault::NoCount:
-      return rdm_texts::PatchFileNoCount(file.bytes);
+      return main.Tr("Patch list refused: the file ends before its 4-byte count (%1 of 4 bytes)", file.bytes);
     case Fault::BadCount:
-      return rdm_texts::PatchFileBadCount(file.count);
+      return main.Tr("Patch list refused: count %1 is not within 0..512", file.count);
     case Fault::ShorterThanCount:
-      return rdm_texts::PatchFileShort(file.count, file.bytes);
+      return main.Tr(
+          "Patch list refused: %1 bytes, too short for its %2 entries (%3 bytes)", file.bytes, file.count,
+          patch_file::kCountBytes + patch_file::kEntryBytes * static_cast<std::size_t>(file.count));
     case Fault::CannotOpen:
     case Fault::None:
       break;
   }
-  return rdm_texts::PatchFileCannotOpen(name);
+  return main.Tr("Patch list refused: cannot open %1", name);
 }
 
 std::string ShortUidText(std::uint64_t uid) {
@@ -207,7 +209,7 @@ void TForm2::SpeedButton4Click() {
   // Written whole beside the old file and renamed over it: a failed save leaves the old list intact
   // and is shown like any other error.
   platform::WriteFileAtomically(SavePatch->FileName, patch_file::EncodePatchFile(Rows()));
-  main_.Message->Add(rdm_texts::PatchFileSaved(SavePatch->FileName));
+  main_.Message->Add(main_.Tr("Saved %1", SavePatch->FileName));
 }
 
 void TForm2::SpeedButton5Click() {
@@ -218,7 +220,7 @@ void TForm2::SpeedButton5Click() {
   const auto& records = file.records;
   if (!records) {
     main_.Message->Add("Fail to Open File!!!");
-    main_.Message->Add(RefusalLine(file, OpenPatch->FileName));
+    main_.Message->Add(RefusalLine(main_, file, OpenPatch->FileName));
     return;
   }
   ListView1->ClearItems();
@@ -247,7 +249,7 @@ void TForm2::SpeedButton6Click() {
     const std::uint32_t start = devices.UidTable[k].StartSlot;
     // A start beyond the last slot (from a list file, or never set) has no address to send.
     if (start >= patch_map::kSlots) {
-      main_.Message->Add(rdm_texts::PatchRowSkipped(k + 1, start + 1));
+      main_.Message->Add(main_.Tr("No.%1 not written: start address %2 is beyond 512", k + 1, start + 1));
       continue;
     }
     main_.SetStartAddress(static_cast<int>(start) + 1);

@@ -8,6 +8,7 @@
 #include "app/Unit1.h"
 #include "artnet/bytes.h"
 #include "rdm/art_rdm.h"
+#include "rdm/e120_names.h"
 #include "rdm/rdm_message.h"
 #include "rdm/rdm_protocol.h"
 
@@ -212,11 +213,17 @@ void TForm1::HandleRdmReply(const std::string& from_ip) {
   const rdm::ArtRdmReply parsed = rdm::ParseArtRdm(rx);
   const auto command_class = static_cast<CommandClass>(parsed.command_class);
   const std::uint16_t pid = parsed.pid;
-  if (command_class == CommandClass::SetResponse) {
-    Message->Add("Receive from IP" + from_ip + " RDM_SET_COMMAND_RESPONSE PID:0x" + PidText(pid));
+  if (command_class != CommandClass::SetResponse && command_class != CommandClass::GetResponse) return;
+  // A message that does not add up (or ends before its checksum) may carry anything: none of it is used.
+  if (!parsed.checksum_valid) {
+    Message->Add(Tr("RDM answer from UID:0x%1 dropped: checksum error", rdm::UidHex(parsed.source_uid)));
     return;
   }
-  if (command_class != CommandClass::GetResponse) return;
+  if (command_class == CommandClass::SetResponse) {
+    Message->Add("Receive from IP" + from_ip + " RDM_SET_COMMAND_RESPONSE PID:0x" + PidText(pid));
+    LogRdmOutcome(parsed);
+    return;
+  }
 
   RdmReply reply;
   reply.source = parsed.source_uid;
@@ -234,6 +241,36 @@ void TForm1::HandleRdmReply(const std::string& from_ip) {
     if (reply.source == shown.Uid) route->on_panel(*this, reply);
   }
   Message->Add("Receive from IP" + from_ip + " RDM_GET_COMMAND_RESPONSE PID:0x" + PidText(pid));
+  LogRdmOutcome(parsed);
+}
+
+void TForm1::LogRdmOutcome(const rdm::ArtRdmReply& reply) {
+  const std::string pid = PidText(reply.pid);
+  switch (static_cast<rdm::ResponseType>(reply.response_type)) {
+    case rdm::ResponseType::Ack:
+      return;
+    case rdm::ResponseType::AckTimer:
+      Message->Add(Tr("ACK_TIMER PID:0x%1", pid));
+      return;
+    case rdm::ResponseType::AckOverflow:
+      Message->Add(Tr("ACK_OVERFLOW PID:0x%1", pid));
+      return;
+    case rdm::ResponseType::NackReason: {
+      // The reason is the two bytes of parameter data; a NACK without them names none.
+      if (reply.data.size() < 2) {
+        Message->Add(Tr("NACK PID:0x%1", pid));
+        return;
+      }
+      const std::uint16_t reason = bytes::GetBe16(reply.data, 0);
+      const std::string_view name = rdm::NackReasonName(reason);
+      Message->Add(name.empty() ? Tr("NACK PID:0x%1 reason:0x%2", pid, PidText(reason))
+                                : Tr("NACK PID:0x%1 reason:0x%2 (%3)", pid, PidText(reason), name));
+      return;
+    }
+  }
+  std::array<char, 4> type{};
+  std::snprintf(type.data(), type.size(), "%02X", reply.response_type);
+  Message->Add(Tr("response type 0x%1", std::string_view(type.data())));
 }
 
 }  // namespace lumivane

@@ -39,11 +39,16 @@ items=$(dump_item_texts "$(dump_of ComboBox_UID)")
 # Fixture 1 and fixture 10 answer for the same UID from addresses 1 and 49: the entry shows the later.
 grep -qE "^[0-9]+ UID:0x4C5600010001 Addr:0(01|49) Ch:012 Uni:0$" <<<"$items" ||
   fail "the UID both nodes report is not listed once with either fixture's address:"$'\n'"$items"
+# Fixture 4 answers with a wrong checksum: its answers are dropped, each with a line, and its entry
+# keeps what it had.
 for expected in "4C5600010002 Addr:013 Ch:012" "4C5600010003 Addr:025 Ch:012" \
-  "4C5600010004 Addr:037 Ch:012" "4C5600010005 Addr:049 Ch:012" "4C5600020001 Addr:001 Ch:012" \
+  "4C5600010004 Addr:001 Ch:000" "4C5600010005 Addr:049 Ch:012" "4C5600020001 Addr:001 Ch:012" \
   "4C5600020002 Addr:001 Ch:000" "4C5600020003 Addr:001 Ch:000" "4C5600020004 Addr:001 Ch:000"; do
   grep -qE "^[0-9]+ UID:0x$expected Uni:0$" <<<"$items" || fail "no item '$expected' in:"$'\n'"$items"
 done
+# The tool runs in its Chinese default: the new lines show in their Chinese form.
+grep -qxF "来自UID:0x4C5600010004的RDM应答校验和错误，已丢弃" <<<"$log" ||
+  fail "no line for the answer with a wrong checksum:"$'\n'"$log"
 ok "discovery lists 9 devices; the passes filled every answering fixture's address and footprint (late one too)"
 
 # ---- Read fixture 6 (node 2's first)
@@ -101,8 +106,8 @@ for uid in 4C5600020002 4C5600020003 4C5600020004; do
   tool_dump Edit_address "" "Read of $uid"
   log=$(tool_log_from "$start")
   if [[ $uid == 4C5600020002 ]]; then
-    grep -qxF "No answer from UID:0x$uid" <<<"$log" || fail "no line for the silent fixture:"$'\n'"$log"
-  elif grep -qF "No answer from" <<<"$log"; then
+    grep -qxF "UID:0x${uid}无应答" <<<"$log" || fail "no line for the silent fixture:"$'\n'"$log"
+  elif grep -qF "无应答" <<<"$log"; then
     fail "$uid answered, yet:"$'\n'"$log"
   fi
 done
@@ -110,7 +115,7 @@ sim_from=$(($(sim_lines sim) + 1))
 tool_do "select ComboBox_UID $(item_of 4C5600020002)" "wait 600"
 start=$(($(tool_lines) + 1))
 tool_do "click SpeedButton9" "wait 200"
-grep -qxF "Write not sent: UID:0x4C5600020002 has not answered Read; read it again or enter its start address and label" \
+grep -qxF "未写入：UID:0x4C5600020002未应答读取；请重新读取，或输入其地址码和设备名称" \
   <<<"$(tool_log_from "$start")" || fail "Write to the silent fixture:"$'\n'"$(tool_log_from "$start")"
 grep -q "SET" <<<"$(sim_lines_from sim "$sim_from")" && fail "Write to the silent fixture sent a SET"
 dump_item_texts "$(dump_of ComboBox_UID)" | grep -qE "UID:0x4C5600020003 Addr:001 Ch:000 Uni:0$" ||

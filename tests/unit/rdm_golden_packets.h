@@ -121,4 +121,14 @@ inline Bytes ArtRdmResponse(const Bytes& message, std::uint8_t net = 0, std::uin
   return p;
 }
 
+// `message` (sub-start code through checksum) with its last two bytes set to the E1.20 checksum, worked
+// here on the test's side: the 16-bit sum of the start code 0xCC and every byte before the checksum.
+inline Bytes WithTestSideChecksum(Bytes message) {
+  unsigned sum = 0xCC;
+  for (std::size_t i = 0; i + 2 < message.size(); ++i) sum += message[i];
+  message[message.size() - 2] = static_cast<std::uint8_t>(sum >> 8 & 0xFF);
+  message[message.size() - 1] = static_cast<std::uint8_t>(sum & 0xFF);
+  return message;
+}
+
 }  // namespace lumivane::golden

@@ -26,7 +26,7 @@ std::uint16_t PidOf(const FakeEndpoint::Sent& s) {
 }
 std::uint8_t DeviceIdLowOf(const FakeEndpoint::Sent& s) { return s.bytes.at(31); }
 
-// A GET response from device 0D0A:000001xx with the given PID and data (checksum not looked at).
+// A GET response from device 0D0A:000001xx with the given PID and data, its checksum right.
 Bytes Response(std::uint8_t device, std::uint16_t pid, const Bytes& data) {
   Bytes m = {0x01,
              static_cast<std::uint8_t>(24 + data.size()),
@@ -53,7 +53,7 @@ Bytes Response(std::uint8_t device, std::uint16_t pid, const Bytes& data) {
              static_cast<std::uint8_t>(data.size())};
   m.insert(m.end(), data.begin(), data.end());
   m.insert(m.end(), {0x00, 0x00});
-  return golden::ArtRdmResponse(m);
+  return golden::ArtRdmResponse(golden::WithTestSideChecksum(m));
 }
 
 // DEVICE_INFO with footprint 12, personality 1 of `count`, start address `start`.

@@ -2,6 +2,8 @@
 // target index; the responses into the device table and the RDM page.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <string>
 #include <vector>
 
@@ -188,8 +190,8 @@ TEST_F(RdmRequests, TransactionNumberWrapsAfter256Requests) {
 
 // ---- responses ----
 
-// A GET response from `source` (six bytes) to the controller, PID and parameter data as given; the
-// checksum is left 00 00, as the program does not look at it.
+// A GET response from `source` (six bytes) to the controller, PID and parameter data as given, its
+// checksum right.
 Bytes GetResponse(const Bytes& source, std::uint16_t pid, const Bytes& data,
                   std::uint8_t response_type = 0x00, std::uint8_t command_class = 0x21) {
   Bytes m = {0x01, static_cast<std::uint8_t>(24 + data.size()), 0x88, 0x88, 0x00, 0x00, 0x00, 0x01};
@@ -207,7 +209,7 @@ Bytes GetResponse(const Bytes& source, std::uint16_t pid, const Bytes& data,
   m.insert(m.end(), data.begin(), data.end());
   m.push_back(0x00);
   m.push_back(0x00);
-  return ArtRdmResponse(m);
+  return ArtRdmResponse(lumivane::golden::WithTestSideChecksum(m));
 }
 
 const Bytes kDeviceOne = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};
@@ -280,23 +282,28 @@ TEST_F(RdmResponses, OnlyAcknowledgedCompleteRepliesAreActedOn) {
   struct Case {
     const char* name;
     Bytes datagram;
+    Lines log;
   };
+  const std::string received = "Receive from IP2.168.1.20 RDM_GET_COMMAND_RESPONSE PID:0x0060";
   Bytes cut = GetResponse(kDeviceOne, 0x0060, DeviceInfo());
   cut.resize(47 + 18);
   Bytes sixteen = DeviceInfo();
   sixteen.resize(16);
   const Case cases[] = {
-      {"NACK", GetResponse(kDeviceOne, 0x0060, DeviceInfo(), 0x02)},
-      {"ACK_TIMER", GetResponse(kDeviceOne, 0x0060, DeviceInfo(), 0x01)},
-      {"PDL past the datagram", cut},
-      {"PDL below 19", GetResponse(kDeviceOne, 0x0060, sixteen)},
+      // The DEVICE_INFO bytes where the reason would be: 01 00, a reason E1.20 does not name.
+      {"NACK",
+       GetResponse(kDeviceOne, 0x0060, DeviceInfo(), 0x02),
+       {received, "NACK PID:0x0060 reason:0x0100"}},
+      {"ACK_TIMER", GetResponse(kDeviceOne, 0x0060, DeviceInfo(), 0x01), {received, "ACK_TIMER PID:0x0060"}},
+      {"PDL past the datagram", cut, {"RDM answer from UID:0x123456789ABC dropped: checksum error"}},
+      {"PDL below 19", GetResponse(kDeviceOne, 0x0060, sixteen), {received}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     program.Receive(c.datagram, "2.168.1.20");
     EXPECT_EQ(f.Devices.UidTable[0].Footprint, 0);
     EXPECT_EQ(f.Edit_footprint->Text(), "0");
-    EXPECT_EQ(program.NewLog(), Lines{"Receive from IP2.168.1.20 RDM_GET_COMMAND_RESPONSE PID:0x0060"});
+    EXPECT_EQ(program.NewLog(), c.log);
   }
 }
 
@@ -336,6 +343,86 @@ TEST_F(RdmResponses, PersonalityItemsKeepTheirNumberAndTheCurrentOneIsSelectedWh
   // Personality 0 leaves the selection alone.
   program.Receive(GetResponse(kDeviceOne, 0x0060, DeviceInfo(0x0101, 1, 0)), "2.168.1.20");
   EXPECT_EQ(f.ComboBox_personality->ItemIndex(), 1);
+}
+
+TEST_F(RdmResponses, AnOutcomeOtherThanAPlainAckFollowsTheReceiveLineForGetAndSetAlike) {
+  struct Case {
+    const char* name;
+    std::uint8_t command_class;
+    std::uint16_t pid;
+    std::uint8_t response_type;
+    Bytes data;
+    const char* outcome;  // nullptr: the receive line alone
+  };
+  const Case cases[] = {
+      {"SET refused",
+       0x31,
+       0x0082,
+       0x02,
+       {0x00, 0x05},
+       "NACK PID:0x0082 reason:0x0005 (unsupported command class)"},
+      {"GET refused", 0x21, 0x00E1, 0x02, {0x00, 0x00}, "NACK PID:0x00E1 reason:0x0000 (unknown PID)"},
+      {"a reason E1.20 does not name", 0x21, 0x0082, 0x02, {0x80, 0x01}, "NACK PID:0x0082 reason:0x8001"},
+      {"a NACK without its reason", 0x31, 0x00F0, 0x02, {}, "NACK PID:0x00F0"},
+      {"SET later", 0x31, 0x00F0, 0x01, {0x00, 0x0A}, "ACK_TIMER PID:0x00F0"},
+      {"GET in parts", 0x21, 0x0082, 0x03, {'A', 'B'}, "ACK_OVERFLOW PID:0x0082"},
+      {"no such type", 0x21, 0x0060, 0x07, {}, "response type 0x07"},
+      {"SET acknowledged", 0x31, 0x00E0, 0x00, {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    program.Receive(GetResponse(kDeviceOne, c.pid, c.data, c.response_type, c.command_class), "2.168.1.20");
+    char received[96];
+    std::snprintf(received, sizeof received, "Receive from IP2.168.1.20 RDM_%s_COMMAND_RESPONSE PID:0x%04X",
+                  c.command_class == 0x31 ? "SET" : "GET", c.pid);
+    Lines expected{received};
+    if (c.outcome != nullptr) expected.push_back(c.outcome);
+    EXPECT_EQ(program.NewLog(), expected);
+  }
+  EXPECT_EQ(f.Edit_DeviceName->Text(), "LUMIVANE");  // the overflowing label's first part is not shown
+}
+
+TEST_F(RdmResponses, AnAnswerWhoseChecksumDoesNotAddUpIsDroppedWithOneLine) {
+  // GET_COMMAND_RESPONSE DEVICE_LABEL "AB" from 1234:56789ABC. Its checksum, worked by hand:
+  // CC + 01 + 1A + 88 + 88 + 01 + 12 + 34 + 56 + 78 + 9A + BC + 21 + 82 + 02 + 41 + 42 = 058A.
+  const Bytes header = {'A',  'r', 't', '-', 'N', 'e', 't', 0, 0x00, 0x83, 0x00, 0x0E,
+                        0x01, 0,   0,   0,   0,   0,   0,   0, 0,    0x00, 0x00, 0x00};
+  const Bytes message = {
+      0x01, 0x1A,                          // sub-start code, message length 26
+      0x88, 0x88, 0x00, 0x00, 0x00, 0x01,  // to the controller
+      0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC,  // from the device
+      0x00, 0x00, 0x00, 0x00, 0x00,        // transaction 0, ACK, message count 0, sub-device 0
+      0x21, 0x00, 0x82, 0x02,              // GET_COMMAND_RESPONSE DEVICE_LABEL, PDL 2
+      'A',  'B',                           // the label
+  };
+  const auto datagram = [&](const Bytes& checksum, std::uint8_t length = 0x1A) {
+    Bytes d = header;
+    d.insert(d.end(), message.begin(), message.end());
+    d[24 + 1] = length;
+    d.insert(d.end(), checksum.begin(), checksum.end());
+    return d;
+  };
+  const std::string dropped = "RDM answer from UID:0x123456789ABC dropped: checksum error";
+  struct Case {
+    const char* name;
+    Bytes datagram;
+  };
+  const Case cases[] = {
+      {"one off", datagram({0x05, 0x8B})},
+      {"ends inside the checksum", datagram({0x05})},
+      {"ends before the checksum", datagram({})},
+      {"a length one past the data", datagram({0x05, 0x8B}, 0x1B)},
+      {"a length short of the fixed fields", datagram({0x05, 0x8A}, 0x17)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    program.Receive(c.datagram, "2.168.1.20");
+    EXPECT_EQ(program.NewLog(), Lines{dropped});
+    EXPECT_EQ(f.Edit_DeviceName->Text(), "LUMIVANE");
+  }
+  program.Receive(datagram({0x05, 0x8A}), "2.168.1.20");
+  EXPECT_EQ(program.NewLog(), Lines{"Receive from IP2.168.1.20 RDM_GET_COMMAND_RESPONSE PID:0x0082"});
+  EXPECT_EQ(f.Edit_DeviceName->Text(), "AB");
 }
 
 TEST_F(RdmResponses, SetResponsesAndUnhandledPidsOnlyLogAndOtherClassesNothing) {
