@@ -133,7 +133,8 @@ RdmFixture::Outcome RdmFixture::Get(std::uint16_t pid, std::span<const std::uint
       if (sensor == nullptr) return Nack(rdm::kNrDataOutOfRange);
       std::vector<std::uint8_t> reply = {data[0]};
       if (pid == rdm::kPidSensorDefinition) {
-        reply.insert(reply.end(), {sensor->type, sensor->unit, sensor->prefix});
+        // One byte at a time: GCC 12 misreads an initializer-list insert here as out of bounds.
+        for (const std::uint8_t byte : {sensor->type, sensor->unit, sensor->prefix}) reply.push_back(byte);
         for (const std::int16_t bound :
              {sensor->range_min, sensor->range_max, sensor->normal_min, sensor->normal_max})
           Append(reply, SignedBe16(bound));
