@@ -18,6 +18,7 @@
 #include "app/program.h"
 #include "app/settings.h"
 #include "app/text_table.h"
+#include "artnet/art_poll.h"
 #include "artnet/artnet_protocol.h"
 #include "artnet/node_config.h"
 #include "artnet/node_discovery.h"
@@ -281,8 +282,8 @@ class TForm1 : public vcl::TForm {
   void SendArtPoll();
   void HandleArtPollReply(const std::string& from_ip);
   void ShowNode(int i);
-  // The page's IP field and universes from the reply in RxPacket, for the node at ip.
-  void ShowReply(const std::string& ip, std::span<const std::uint8_t> rx);
+  // The page's IP field and universes from the reply, for the node at ip.
+  void ShowReply(const std::string& ip, const artnet::ArtPollReply& reply);
   // Where requests to the node that advertised this address in a reply from from_ip go: the advertised
   // address where it may be used, else the reply's source (artnet/node_address.h). Host order.
   std::uint32_t ReplyNodeAddress(std::uint32_t advertised, const std::string& from_ip) const;

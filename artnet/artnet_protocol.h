@@ -59,21 +59,7 @@ inline constexpr std::uint16_t kTargetTopAll = 0x7FFF;
 inline constexpr std::uint16_t kTargetBottomAll = 0x0000;
 }  // namespace poll
 
-// ArtPollReply: the fields this program reads.
-namespace poll_reply {
-inline constexpr std::size_t kIpAddress = 10;  // 4 bytes, first octet first
-inline constexpr std::size_t kNetSwitch = 18;
-inline constexpr std::size_t kSubSwitch = 19;
-inline constexpr std::size_t kLongName = 44;
-inline constexpr std::size_t kLongNameBytes = 64;
-inline constexpr std::size_t kSwOut = 190;  // 4 bytes, ports A..D
-inline constexpr std::size_t kMac = 201;    // 6 bytes
-inline constexpr std::size_t kMacBytes = 6;
-inline constexpr std::size_t kBindIndex = 211;
-inline constexpr std::size_t kPorts = 4;
-// Replies for the node's first two bind indices describe the node itself and refresh the page.
-inline constexpr std::uint8_t kLastPageBindIndex = 1;
-}  // namespace poll_reply
+// ArtPollReply: artnet/art_poll.h.
 
 // ArtAddress, 108 bytes.
 namespace address {
@@ -81,16 +67,20 @@ inline constexpr std::size_t kBytes = 108;
 inline constexpr std::size_t kNetSwitch = 12;
 inline constexpr std::size_t kBindIndex = 13;
 inline constexpr std::size_t kShortName = 14;
+inline constexpr std::size_t kShortNameBytes = 18;
 inline constexpr std::size_t kLongName = 32;
+inline constexpr std::size_t kLongNameBytes = 64;
 inline constexpr std::size_t kSwIn = 96;    // 4 bytes
 inline constexpr std::size_t kSwOut = 100;  // 4 bytes
 inline constexpr std::size_t kSubSwitch = 104;
-inline constexpr std::size_t kSwVideo = 105;
+inline constexpr std::size_t kSwVideo = 105;  // the sACN priority in Art-Net 4
 inline constexpr std::size_t kCommand = 106;
 inline constexpr std::size_t kPorts = 4;
 inline constexpr std::uint8_t kBindIndexSent = 1;
 inline constexpr std::uint8_t kNoChange = 0x7F;
 inline constexpr std::uint8_t kProgram = 0x80;
+inline constexpr std::uint8_t kAcnPriorityNoChange = 255;
+inline constexpr std::uint8_t kCommandNone = 0x00;
 }  // namespace address
 
 // ArtIpProg, 34 bytes, and the fields of ArtIpProgReply this program reads.
@@ -115,6 +105,7 @@ inline constexpr int kDhcpShift = 6;
 namespace ip_prog_reply {
 inline constexpr std::size_t kProgIp = 16;
 inline constexpr std::size_t kProgSm = 20;
+inline constexpr std::size_t kProgPort = 24;  // high byte first
 inline constexpr std::size_t kStatus = 26;
 inline constexpr std::size_t kProgDg = 28;  // the reply carries the gateway two bytes later than the request
 inline constexpr std::uint8_t kStatusDhcpBit = 6;

@@ -6,6 +6,7 @@
 
 #include "app/Unit1.h"
 #include "app/digit_edit.h"
+#include "artnet/art_node_config.h"
 #include "artnet/bytes.h"
 #include "artnet/node_address.h"
 #include "artnet/port_address.h"
@@ -16,7 +17,6 @@ namespace lumivane {
 
 namespace address = artnet::address;
 namespace ip_prog = artnet::ip_prog;
-namespace ip_prog_reply = artnet::ip_prog_reply;
 
 namespace {
 
@@ -25,10 +25,6 @@ std::uint32_t ParseAddressField(const char* field, const std::string& text) {
   const std::optional<std::uint32_t> address = platform::ParseDottedQuad(text);
   if (!address) throw vcl::Exception(std::string(field) + " '" + text + "' is not a valid IPv4 address");
   return *address;
-}
-
-std::string DottedQuadAt(std::span<const std::uint8_t> rx, std::size_t at) {
-  return platform::DottedQuad(bytes::GetBe32(rx, at));
 }
 
 }  // namespace
@@ -81,23 +77,21 @@ void TForm1::SendArtAddress(RequestMode mode) {
       u[static_cast<std::size_t>(n - 1)] = UniverseTextValue(UniverseEdit(n)->Text());
     }
   }
-  BeginTxPacket(artnet::OpCode::Address, address::kBytes);
-  TxPacket[address::kBindIndex] = address::kBindIndexSent;
-  if (mode == RequestMode::Read) {
-    TxPacket[address::kNetSwitch] = address::kNoChange;
-    for (std::size_t k = 0; k < address::kPorts; ++k) TxPacket[address::kSwOut + k] = address::kNoChange;
-    TxPacket[address::kSubSwitch] = address::kNoChange;
-  } else {
+  // The window has always sent 0 for the inputs and the sACN priority, not their "no change" values.
+  artnet::ArtAddressFields fields;
+  fields.sw_in = {0, 0, 0, 0};
+  fields.acn_priority = 0;
+  if (mode == RequestMode::Write) {
     // Port A carries the Net and Sub-Net of the whole node; the other ports add only their low 4 bits.
     const PortAddressSwitches port_a = SwitchesOfPortAddress(u[0]);
-    TxPacket[address::kNetSwitch] = static_cast<std::uint8_t>(port_a.net | address::kProgram);
-    TxPacket[address::kSubSwitch] = static_cast<std::uint8_t>(port_a.sub_net | address::kProgram);
+    fields.net_switch = static_cast<std::uint8_t>(port_a.net | address::kProgram);
+    fields.sub_switch = static_cast<std::uint8_t>(port_a.sub_net | address::kProgram);
     for (std::size_t k = 0; k < address::kPorts; ++k) {
-      TxPacket[address::kSwOut + k] =
-          static_cast<std::uint8_t>(SwitchesOfPortAddress(u[k]).universe | address::kProgram);
-      TxPacket[address::kSwIn + k] = TxPacket[address::kSwOut + k];
+      fields.sw_out[k] = static_cast<std::uint8_t>(SwitchesOfPortAddress(u[k]).universe | address::kProgram);
     }
+    fields.sw_in = fields.sw_out;
   }
+  artnet::PackArtAddress(fields, TxPacket);
   SendTxPacket(SelectedNodeAddress(*this), address::kBytes);
   // The log names the page's IP field, which the user may have edited away from the node's address.
   Message->Add("Send To IP:" + Edit_IPAddr->Text() +
@@ -107,10 +101,9 @@ void TForm1::SendArtAddress(RequestMode mode) {
 void TForm1::SendArtIpProg(RequestMode mode) {
   if (Nodes.NodeCount == 0) return;
   const std::string destination = SelectedNodeAddress(*this);
-  std::uint32_t programmed = 0;
+  artnet::ArtIpProgFields fields;  // a read: command 0 asks only for the reply
   if (mode == RequestMode::Read) {
     SpeedButton7->Show();
-    BeginTxPacket(artnet::OpCode::IpProg, ip_prog::kBytes);
   } else {
     const std::uint32_t ip = ParseAddressField("IP address", Edit_IPAddr->Text());
     const std::uint32_t mask = ParseAddressField("Mask", Edit_Mask->Text());
@@ -130,18 +123,17 @@ void TForm1::SendArtIpProg(RequestMode mode) {
           Tr("Mask '%1' is no subnet mask: it would put every address in the node's own network",
              Edit_Mask->Text()));
     }
-    programmed = ip;
     SpeedButton7->Hide();
-    BeginTxPacket(artnet::OpCode::IpProg, ip_prog::kBytes);
     const bool dhcp = ComboBox_dhcp->ItemIndex() == 1;  // "Dynamic DHCP address"
-    TxPacket[ip_prog::kCommand] =
+    fields.command =
         static_cast<std::uint8_t>(ip_prog::kCommandWrite | (dhcp ? ip_prog::kCommandEnableDhcp : 0));
-    bytes::PutBe32(TxPacket, ip_prog::kProgIp, ip);
-    bytes::PutBe32(TxPacket, ip_prog::kProgSm, mask);
-    bytes::PutBe32(TxPacket, ip_prog::kProgDg, gateway);
+    fields.ip = ip;
+    fields.mask = mask;
+    fields.gateway = gateway;
   }
+  artnet::PackArtIpProg(fields, TxPacket);
   SendTxPacket(destination, ip_prog::kBytes);
-  NodeConfig = {services_.clock.Now(), programmed, true};
+  NodeConfig = {services_.clock.Now(), fields.ip, true};
   Message->Add("Send To IP:" + destination + " Art-Net OpIpProg Length:" + std::to_string(ip_prog::kBytes));
 }
 
@@ -162,11 +154,11 @@ void TForm1::HandleArtIpProgReply(const std::string& from_ip) {
   const bool from_programmed =
       answers_request && NodeConfig.IpProgProgrammedIp != 0 && from == NodeConfig.IpProgProgrammedIp;
   if (from_selected || from_programmed) {
-    Edit_IPAddr->SetText(DottedQuadAt(rx, ip_prog_reply::kProgIp));
-    Edit_Mask->SetText(DottedQuadAt(rx, ip_prog_reply::kProgSm));
-    Edit_gateway->SetText(DottedQuadAt(rx, ip_prog_reply::kProgDg));
-    ComboBox_dhcp->SetItemIndex((bytes::Get8(rx, ip_prog_reply::kStatus) >> ip_prog_reply::kStatusDhcpBit) &
-                                1);
+    const artnet::ArtIpProgReply reply = artnet::ParseArtIpProgReply(rx);
+    Edit_IPAddr->SetText(platform::DottedQuad(reply.ip));
+    Edit_Mask->SetText(platform::DottedQuad(reply.mask));
+    Edit_gateway->SetText(platform::DottedQuad(reply.gateway));
+    ComboBox_dhcp->SetItemIndex(reply.dhcp() ? 1 : 0);
   }
   // One poll per request, so that the node list and, through the node's reply, the universes on the
   // page are refreshed; replies nobody asked for poll nothing (a flood of them would become a flood of

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "artnet/art_poll.h"
 #include "artnet/bytes.h"
 #include "artnet/node_address.h"
 #include "artnet/port_address.h"
@@ -17,19 +18,18 @@
 namespace lumivane {
 
 namespace poll = artnet::poll;
-namespace reply = artnet::poll_reply;
+namespace poll_reply = artnet::poll_reply;
 
 namespace {
 
 constexpr double kBetweenPollsMs = 50.0;
+// Replies for the node's first two bind indices describe the node itself and refresh the page.
+constexpr std::uint8_t kLastPageBindIndex = 1;
 
 // Up to the first zero byte, all 64 bytes when there is none. Nodes write it in the code page of the
 // user interface, which the program holds as UTF-8.
-std::string LongNameOf(std::span<const std::uint8_t> rx) {
-  const auto field = rx.subspan(reply::kLongName, reply::kLongNameBytes);
-  const auto end = std::find(field.begin(), field.end(), std::uint8_t{0});
-  const std::string_view raw(reinterpret_cast<const char*>(field.data()),
-                             static_cast<std::size_t>(end - field.begin()));
+std::string LongNameOf(const artnet::ArtPollReply& r) {
+  const std::string_view raw = artnet::FieldText(r.long_name);
   // ASCII reads the same in both; most names are, and they skip the converter's set-up.
   const bool ascii =
       std::all_of(raw.begin(), raw.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
@@ -39,12 +39,11 @@ std::string LongNameOf(std::span<const std::uint8_t> rx) {
 
 // The four universes as the page shows them: port A bounded to 15 bits, ports B..D with A's Net and
 // Sub-Net and their own low 4 bits.
-std::array<std::uint16_t, reply::kPorts> ReplyUniverses(std::span<const std::uint8_t> rx) {
-  std::array<std::uint16_t, reply::kPorts> universes{};
-  const int port_a =
-      BoundPortAddress(ReplyPortAddress(rx[reply::kNetSwitch], rx[reply::kSubSwitch], rx[reply::kSwOut]));
-  for (std::size_t k = 0; k < reply::kPorts; ++k) {
-    const int u = ReplyPortAddress(rx[reply::kNetSwitch], rx[reply::kSubSwitch], rx[reply::kSwOut + k]);
+std::array<std::uint16_t, poll_reply::kPorts> ReplyUniverses(const artnet::ArtPollReply& r) {
+  std::array<std::uint16_t, poll_reply::kPorts> universes{};
+  const int port_a = BoundPortAddress(ReplyPortAddress(r.net_switch, r.sub_switch, r.sw_out[0]));
+  for (std::size_t k = 0; k < poll_reply::kPorts; ++k) {
+    const int u = ReplyPortAddress(r.net_switch, r.sub_switch, r.sw_out[k]);
     universes[k] = static_cast<std::uint16_t>(k == 0 ? port_a : MergeNetSubNetOf(port_a, u));
   }
   return universes;
@@ -61,11 +60,7 @@ void TForm1::WireNodeHandlers() {
 }
 
 void TForm1::SendArtPoll() {
-  BeginTxPacket(artnet::OpCode::Poll, poll::kBytes);
-  TxPacket[poll::kFlags] = poll::kFlagsSent;
-  TxPacket[poll::kDiagPriority] = 0;
-  bytes::PutBe16(TxPacket, poll::kTargetTop, poll::kTargetTopAll);
-  bytes::PutBe16(TxPacket, poll::kTargetBottom, poll::kTargetBottomAll);
+  artnet::PackArtPoll(TxPacket);
   const std::string& destination = ComboBoxSend->Text();
   SendTxPacket(destination, poll::kBytes);
   Message->Add("Send To IP:" + destination + " Art-Net Poll Length:" + std::to_string(poll::kBytes));
@@ -75,22 +70,23 @@ void TForm1::HandleArtPollReply(const std::string& from_ip) {
   const std::span<const std::uint8_t> rx(RxPacket);
   if (bytes::GetLe16(rx, artnet::kOpCodeOffset) != static_cast<std::uint16_t>(artnet::OpCode::PollReply))
     return;
+  const artnet::ArtPollReply reply = artnet::ParseArtPollReply(rx);
 
   // A reply cut off before the end of the MAC address names no node: its identity would be zero fill.
-  if (RxPacketLength() < reply::kMac + reply::kMacBytes) {
+  if (RxPacketLength() < poll_reply::kMac + poll_reply::kMacBytes) {
     LogOnce("short reply from " + from_ip,
             Tr("Short ArtPollReply (%1 bytes) from IP%2 ignored", RxPacketLength(), from_ip));
     return;
   }
-  const auto mac_bytes = rx.subspan<reply::kMac, reply::kMacBytes>();
-  const std::uint32_t advertised = bytes::GetBe32(rx, reply::kIpAddress);
+  const std::span<const std::uint8_t, poll_reply::kMacBytes> mac_bytes(reply.mac);
+  const std::uint32_t advertised = bytes::GetBe32(reply.ip, 0);
   const std::uint32_t used = ReplyNodeAddress(advertised, from_ip);
   const std::array<std::uint8_t, 4> ip_bytes = {
       static_cast<std::uint8_t>(used >> 24), static_cast<std::uint8_t>(used >> 16),
       static_cast<std::uint8_t>(used >> 8), static_cast<std::uint8_t>(used)};
   const std::string ip = IpText(ip_bytes);
   const std::string mac = MacText(mac_bytes);
-  const std::string name = LongNameOf(rx);
+  const std::string name = LongNameOf(reply);
   // The receive line says what the node said; the tree, the page and the requests use the address used.
   Message->Add("Receive from IP:" + platform::DottedQuad(advertised) + " OpPollReply " + name + "MAC:" + mac);
   if (used != advertised) {
@@ -99,8 +95,8 @@ void TForm1::HandleArtPollReply(const std::string& from_ip) {
                "to %3, where its reply came from",
                mac, platform::DottedQuad(advertised), ip));
   }
-  const bool page_reply = rx[reply::kBindIndex] <= reply::kLastPageBindIndex;
-  const std::array<std::uint16_t, reply::kPorts> universes = ReplyUniverses(rx);
+  const bool page_reply = reply.bind_index <= kLastPageBindIndex;
+  const std::array<std::uint16_t, poll_reply::kPorts> universes = ReplyUniverses(reply);
 
   const auto known = std::find_if(
       Nodes.NodeTable.begin(), Nodes.NodeTable.begin() + Nodes.NodeCount, [&](const NodeRecord& r) {
@@ -113,7 +109,7 @@ void TForm1::HandleArtPollReply(const std::string& from_ip) {
     TreeView1->SetItemText(static_cast<std::size_t>(i), NodeItemText(i, ip, name, mac));
     // Only the node the page is about may change it: another node's answer to a poll must not put its
     // address or universes where the next write sends them to the selected node.
-    if (page_reply && i == SelectedNodeIndex()) ShowReply(ip, rx);
+    if (page_reply && i == SelectedNodeIndex()) ShowReply(ip, reply);
     return;
   }
 
@@ -135,14 +131,14 @@ void TForm1::HandleArtPollReply(const std::string& from_ip) {
   ComboBox_MAC->SetItemIndex(i);
   Nodes.NodeCount = i + 1;
   // The new node is the selected one now, so its reply is what the page shows.
-  if (page_reply) ShowReply(ip, rx);
+  if (page_reply) ShowReply(ip, reply);
 }
 
-void TForm1::ShowReply(const std::string& ip, std::span<const std::uint8_t> rx) {
+void TForm1::ShowReply(const std::string& ip, const artnet::ArtPollReply& reply) {
   Edit_IPAddr->SetText(ip);
-  for (int n = 1; n <= static_cast<int>(reply::kPorts); ++n) {
-    const int u = ReplyPortAddress(rx[reply::kNetSwitch], rx[reply::kSubSwitch],
-                                   rx[reply::kSwOut + static_cast<std::size_t>(n - 1)]);
+  for (int n = 1; n <= static_cast<int>(poll_reply::kPorts); ++n) {
+    const int u =
+        ReplyPortAddress(reply.net_switch, reply.sub_switch, reply.sw_out[static_cast<std::size_t>(n - 1)]);
     UniverseEdit(n)->SetText(std::to_string(u));
     UniverseUpDown(n)->SetPosition(u);
   }
@@ -163,7 +159,7 @@ void TForm1::ShowNode(int i) {
   if (i < 0 || i >= Nodes.NodeCount) return;
   const NodeRecord& record = Nodes.NodeTable[static_cast<std::size_t>(i)];
   Edit_IPAddr->SetText(IpText(record.IpAddress));
-  for (int n = 1; n <= static_cast<int>(reply::kPorts); ++n) {
+  for (int n = 1; n <= static_cast<int>(poll_reply::kPorts); ++n) {
     UniverseEdit(n)->SetText(std::to_string(record.Universe[static_cast<std::size_t>(n - 1)]));
   }
   ComboBox_MAC->SetItemIndex(i);

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <span>
 
+#include "artnet/art_node_config.h"
+#include "artnet/art_poll.h"
+#include "artnet/bytes.h"
 #include "rdm/art_rdm.h"
 
 namespace {
@@ -23,10 +26,31 @@ void CheckArtRdm(std::span<const std::uint8_t> datagram) {
   if (r.checksum_valid && (r.message_length < 24 || datagram.size() < 25u + r.message_length)) std::abort();
 }
 
+// Every field read where the layout puts it, 0 past the end of the datagram.
+void CheckArtPollReply(std::span<const std::uint8_t> datagram) {
+  namespace layout = lumivane::artnet::poll_reply;
+  const lumivane::artnet::ArtPollReply r = lumivane::artnet::ParseArtPollReply(datagram);
+  if (r.length != datagram.size()) std::abort();
+  for (std::size_t k = 0; k < r.mac.size(); ++k) {
+    if (r.mac[k] != lumivane::bytes::Get8(datagram, layout::kMac + k)) std::abort();
+  }
+  if (r.bind_index != lumivane::bytes::Get8(datagram, layout::kBindIndex)) std::abort();
+  if (r.refresh_rate != lumivane::bytes::GetBe16(datagram, layout::kRefreshRate)) std::abort();
+  if (lumivane::artnet::FieldText(r.long_name).size() > r.long_name.size()) std::abort();
+}
+
+void CheckArtIpProgReply(std::span<const std::uint8_t> datagram) {
+  const lumivane::artnet::ArtIpProgReply r = lumivane::artnet::ParseArtIpProgReply(datagram);
+  if (r.length != datagram.size()) std::abort();
+  if (r.gateway != lumivane::bytes::GetBe32(datagram, 28)) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> datagram(data, size);
   CheckArtRdm(datagram);
+  CheckArtPollReply(datagram);
+  CheckArtIpProgReply(datagram);
   return 0;
 }
