@@ -222,7 +222,8 @@ TEST(ArtIpProgPacker, CarriesTheCommandAndTheThreeAddresses) {
 }
 
 TEST(ArtIpProgReplyParser, ReadsTheAddressesThePortAndTheDhcpBit) {
-  const Bytes reply = lumivane::golden::ArtIpProgReply({10, 0, 0, 9}, {255, 255, 255, 0}, 0x40, {10, 0, 0, 1});
+  const Bytes reply =
+      lumivane::golden::ArtIpProgReply({10, 0, 0, 9}, {255, 255, 255, 0}, 0x40, {10, 0, 0, 1});
   const ArtIpProgReply r = ParseArtIpProgReply(reply);
   EXPECT_EQ(r.length, 34u);
   EXPECT_EQ(r.ip, 0x0A000009u);
