@@ -230,7 +230,8 @@ class TForm1 : public vcl::TForm {
   // SendTxPacket that says whether the system took the datagram: the error it refused it with, or empty.
   std::error_code SendTxPacketReporting(const std::string& destination, std::size_t n);
   void NMUDP1DataReceived(std::span<const std::uint8_t> datagram, std::string_view from_ip);
-  void DispatchArtNetPacket(const std::string& from_ip);
+  // Hands the datagram (RxPacket's first bytes) to the handler of its OpCode; drops what is not Art-Net.
+  void DispatchArtNetPacket(std::span<const std::uint8_t> datagram, const std::string& from_ip);
 
   // ---- DMX output ----
   double WaitMs(double ms);
@@ -270,7 +271,7 @@ class TForm1 : public vcl::TForm {
   void LoadShowFile();
 
   // ---- monitor and recording ----
-  void HandleArtDmx(const std::string& from_ip);
+  void HandleArtDmx(std::span<const std::uint8_t> datagram, const std::string& from_ip);
   void UpdateScreen();
   void Edit_viewuniChange();
   void Edit_viewuniKeyPress(char32_t& key);
@@ -280,7 +281,7 @@ class TForm1 : public vcl::TForm {
 
   // ---- node discovery ----
   void SendArtPoll();
-  void HandleArtPollReply(const std::string& from_ip);
+  void HandleArtPollReply(std::span<const std::uint8_t> datagram, const std::string& from_ip);
   void ShowNode(int i);
   // The page's IP field and universes from the reply, for the node at ip.
   void ShowReply(const std::string& ip, const artnet::ArtPollReply& reply);
@@ -297,7 +298,7 @@ class TForm1 : public vcl::TForm {
   void SendArtIpProg(RequestMode mode);
   // The node the requests go to: the MAC selector's entry, or node 0 when none is picked.
   int SelectedNodeIndex() const;
-  void HandleArtIpProgReply(const std::string& from_ip);
+  void HandleArtIpProgReply(std::span<const std::uint8_t> datagram, const std::string& from_ip);
   void Edit_UniverseChange(int port);                          // Edit_Universe1Change .. 4, port = 1..4
   void Edit_UniverseClick(int port);                           // Edit_Universe1Click .. 4
   void UpDownUniverseClick(int port, vcl::TUDBtnType button);  // UpDownUniverse1Click .. 4
@@ -311,7 +312,7 @@ class TForm1 : public vcl::TForm {
   // ---- RDM devices: discovery ----
   void DiscoverDevices();  // SpeedButton2Click
   void SendTodControl(std::uint16_t port_address);
-  void HandleTodData(const std::string& from_ip);
+  void HandleTodData(std::span<const std::uint8_t> datagram, const std::string& from_ip);
   void FormatUidItem(int index);
   void ClearUidTable();
 
@@ -328,7 +329,7 @@ class TForm1 : public vcl::TForm {
   void SetIdentify(std::uint8_t value);
   void SetPersonality();
   void SetDeviceLabel();
-  void HandleRdmReply(const std::string& from_ip);
+  void HandleRdmReply(std::span<const std::uint8_t> datagram, const std::string& from_ip);
   // After a reply's receive line: what its response type says when it is not a plain ACK.
   void LogRdmOutcome(const rdm::ArtRdmReply& reply);
   // Selects the personality item with this number, if there is one.
@@ -354,8 +355,6 @@ class TForm1 : public vcl::TForm {
   // Logs, once, that the device Read asked gave no DEVICE_INFO in time; run by every tick.
   void ReportUnansweredRead();
 
-  // How many bytes of RxPacket the datagram being handled filled.
-  std::size_t RxPacketLength() const { return rx_bytes_held_; }
   // ---- firmware images ----
   void SpeedButton15Click();
   void SpeedButton12Click();

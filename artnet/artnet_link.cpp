@@ -5,7 +5,6 @@
 #include <string>
 
 #include "app/Unit1.h"
-#include "artnet/bytes.h"
 #include "artnet/packet_id.h"
 
 namespace lumivane {
@@ -14,21 +13,26 @@ using artnet::OpCode;
 
 namespace {
 
-using Handler = void (*)(TForm1&, const std::string& from_ip);
+using Handler = void (*)(TForm1&, std::span<const std::uint8_t> datagram, const std::string& from_ip);
 
 struct Route {
   OpCode opcode;
   Handler handler;  // nullptr: recognised, no action
 };
 
-// One row per OpCode this program knows. Each handler checks the OpCode again itself.
+using Datagram = std::span<const std::uint8_t>;
+
+// One row per OpCode this program knows; a handler gets only the packets of its row. ArtNzs carries
+// levels too, but the monitor shows only ArtDmx.
 const std::array kRoutes{
-    Route{OpCode::PollReply, [](TForm1& f, const std::string& from) { f.HandleArtPollReply(from); }},
-    Route{OpCode::Dmx, [](TForm1& f, const std::string& from) { f.HandleArtDmx(from); }},
-    Route{OpCode::Nzs, [](TForm1& f, const std::string& from) { f.HandleArtDmx(from); }},
-    Route{OpCode::TodData, [](TForm1& f, const std::string& from) { f.HandleTodData(from); }},
-    Route{OpCode::Rdm, [](TForm1& f, const std::string& from) { f.HandleRdmReply(from); }},
-    Route{OpCode::IpProgReply, [](TForm1& f, const std::string& from) { f.HandleArtIpProgReply(from); }},
+    Route{OpCode::PollReply,
+          [](TForm1& f, Datagram d, const std::string& from) { f.HandleArtPollReply(d, from); }},
+    Route{OpCode::Dmx, [](TForm1& f, Datagram d, const std::string& from) { f.HandleArtDmx(d, from); }},
+    Route{OpCode::Nzs, nullptr},
+    Route{OpCode::TodData, [](TForm1& f, Datagram d, const std::string& from) { f.HandleTodData(d, from); }},
+    Route{OpCode::Rdm, [](TForm1& f, Datagram d, const std::string& from) { f.HandleRdmReply(d, from); }},
+    Route{OpCode::IpProgReply,
+          [](TForm1& f, Datagram d, const std::string& from) { f.HandleArtIpProgReply(d, from); }},
     Route{OpCode::Sync, nullptr},
     Route{OpCode::Address, nullptr},
     Route{OpCode::Input, nullptr},
@@ -62,15 +66,15 @@ void TForm1::NMUDP1DataReceived(std::span<const std::uint8_t> datagram, std::str
     std::fill(RxPacket.begin() + static_cast<std::ptrdiff_t>(n),
               RxPacket.begin() + static_cast<std::ptrdiff_t>(rx_bytes_held_), 0);
   rx_bytes_held_ = n;
-  if (n > 0) DispatchArtNetPacket(std::string(from_ip));
+  if (n > 0) DispatchArtNetPacket(std::span<const std::uint8_t>(RxPacket).first(n), std::string(from_ip));
 }
 
-void TForm1::DispatchArtNetPacket(const std::string& from_ip) {
-  if (ClassifyPacketId(RxPacket) != artnet::PacketId::ArtNet) return;
-  const auto opcode = static_cast<OpCode>(bytes::GetLe16(RxPacket, artnet::kOpCodeOffset));
+void TForm1::DispatchArtNetPacket(std::span<const std::uint8_t> datagram, const std::string& from_ip) {
+  const std::optional<OpCode> opcode = ArtNetOpCode(datagram);
+  if (!opcode) return;
   for (const Route& route : kRoutes) {
-    if (route.opcode == opcode) {
-      if (route.handler != nullptr) route.handler(*this, from_ip);
+    if (route.opcode == *opcode) {
+      if (route.handler != nullptr) route.handler(*this, datagram, from_ip);
       return;
     }
   }

@@ -137,10 +137,7 @@ void TForm1::SendArtIpProg(RequestMode mode) {
   Message->Add("Send To IP:" + destination + " Art-Net OpIpProg Length:" + std::to_string(ip_prog::kBytes));
 }
 
-void TForm1::HandleArtIpProgReply(const std::string& from_ip) {
-  const std::span<const std::uint8_t> rx(RxPacket);
-  if (bytes::GetLe16(rx, artnet::kOpCodeOffset) != static_cast<std::uint16_t>(artnet::OpCode::IpProgReply))
-    return;
+void TForm1::HandleArtIpProgReply(std::span<const std::uint8_t> datagram, const std::string& from_ip) {
   Message->Add("Receive from IP" + from_ip + " OpIpProgReply:");
   const std::optional<std::uint32_t> from = platform::ParseDottedQuad(from_ip);
   const bool answers_request =
@@ -154,7 +151,7 @@ void TForm1::HandleArtIpProgReply(const std::string& from_ip) {
   const bool from_programmed =
       answers_request && NodeConfig.IpProgProgrammedIp != 0 && from == NodeConfig.IpProgProgrammedIp;
   if (from_selected || from_programmed) {
-    const artnet::ArtIpProgReply reply = artnet::ParseArtIpProgReply(rx);
+    const artnet::ArtIpProgReply reply = artnet::ParseArtIpProgReply(datagram);
     Edit_IPAddr->SetText(platform::DottedQuad(reply.ip));
     Edit_Mask->SetText(platform::DottedQuad(reply.mask));
     Edit_gateway->SetText(platform::DottedQuad(reply.gateway));

@@ -66,16 +66,13 @@ void TForm1::SendArtPoll() {
   Message->Add("Send To IP:" + destination + " Art-Net Poll Length:" + std::to_string(poll::kBytes));
 }
 
-void TForm1::HandleArtPollReply(const std::string& from_ip) {
-  const std::span<const std::uint8_t> rx(RxPacket);
-  if (bytes::GetLe16(rx, artnet::kOpCodeOffset) != static_cast<std::uint16_t>(artnet::OpCode::PollReply))
-    return;
-  const artnet::ArtPollReply reply = artnet::ParseArtPollReply(rx);
+void TForm1::HandleArtPollReply(std::span<const std::uint8_t> datagram, const std::string& from_ip) {
+  const artnet::ArtPollReply reply = artnet::ParseArtPollReply(datagram);
 
   // A reply cut off before the end of the MAC address names no node: its identity would be zero fill.
-  if (RxPacketLength() < poll_reply::kMac + poll_reply::kMacBytes) {
+  if (reply.length < poll_reply::kMac + poll_reply::kMacBytes) {
     LogOnce("short reply from " + from_ip,
-            Tr("Short ArtPollReply (%1 bytes) from IP%2 ignored", RxPacketLength(), from_ip));
+            Tr("Short ArtPollReply (%1 bytes) from IP%2 ignored", reply.length, from_ip));
     return;
   }
   const std::span<const std::uint8_t, poll_reply::kMacBytes> mac_bytes(reply.mac);

@@ -37,7 +37,10 @@ lumivane::bench::PerCall Measure(lumivane::TForm1& f, const std::vector<std::uin
   std::copy(reply.begin(), reply.end(), f.RxPacket.begin());
   const std::string from = "10.0.0.1";
   return lumivane::bench::MeasurePerCall(
-      calls, [&f] { f.Message->Clear(); }, [&f, &from] { f.HandleArtPollReply(from); });
+      calls, [&f] { f.Message->Clear(); },
+      [&f, &from, n = reply.size()] {
+        f.HandleArtPollReply(std::span<const std::uint8_t>(f.RxPacket).first(n), from);
+      });
 }
 
 }  // namespace

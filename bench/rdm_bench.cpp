@@ -82,11 +82,13 @@ std::vector<std::uint8_t> DeviceInfoReply(std::uint32_t device) {
 }
 
 lumivane::bench::PerCall Measure(lumivane::TForm1& f, const std::vector<std::uint8_t>& datagram,
-                                 const std::function<void()>& handle, long calls) {
-  // Received once, so RxPacket and its length hold the datagram; the handler then reads it in place.
+                                 const std::function<void(std::span<const std::uint8_t>)>& handle,
+                                 long calls) {
+  // Received once, so RxPacket holds the datagram; the handler then reads it in place.
   f.NMUDP1DataReceived(datagram, "10.0.0.1");
+  const auto received = std::span<const std::uint8_t>(f.RxPacket).first(datagram.size());
   return lumivane::bench::MeasurePerCall(
-      calls, [&f] { f.Message->Clear(); }, handle);
+      calls, [&f] { f.Message->Clear(); }, [&handle, received] { handle(received); });
 }
 
 }  // namespace
@@ -108,12 +110,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   f.ComboBox_UID->SetItemIndex(0);
-  const auto tod = [&f] { f.HandleTodData("10.0.0.1"); };
-  const auto reply = [&f] { f.HandleRdmReply("10.0.0.1"); };
+  const auto tod = [&f](std::span<const std::uint8_t> d) { f.HandleTodData(d, "10.0.0.1"); };
+  const auto reply = [&f](std::span<const std::uint8_t> d) { f.HandleRdmReply(d, "10.0.0.1"); };
   struct Case {
     const char* what;
     std::vector<std::uint8_t> datagram;
-    std::function<void()> handle;
+    std::function<void(std::span<const std::uint8_t>)> handle;
   };
   const Case cases[] = {
       {"HandleTodData, 242 UIDs, the last 242 of the 500 known (scan to the end)", TodData(259, 242), tod},

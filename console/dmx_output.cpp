@@ -6,6 +6,7 @@
 
 #include "app/Unit1.h"
 #include "app/digit_edit.h"
+#include "artnet/art_dmx.h"
 #include "artnet/bytes.h"
 #include "artnet/port_address.h"
 #include "console/fader_strip.h"
@@ -34,21 +35,14 @@ double TForm1::WaitMs(double ms) {
 std::error_code TForm1::SendArtDmx() { return SendSequencedPacket(artnet::OpCode::Dmx, DmxOutBuffer); }
 
 std::error_code TForm1::SendSequencedPacket(artnet::OpCode opcode, std::span<const std::uint8_t> payload) {
-  // The whole buffer is cleared, whatever the packet's length: a short upgrade packet leaves no part of
-  // an earlier ArtDmx behind it.
-  BeginTxPacket(opcode, artnet::kTxPacketBytes);
-  TxPacket[dmx::kSequence] = ArtSequence;
   // Text that is not a number can only be pasted; the stream then stays on the universe it had.
   std::int32_t typed = 0;
   if (TryUniverseTextValue(Edit_dmxuni->Text(), typed)) Dmx.LastDmxUniverse = BoundPortAddress(typed);
-  const PortAddressBytes port_address = SplitPortAddress(Dmx.LastDmxUniverse);
-  TxPacket[dmx::kSubUni] = port_address.sub_uni;
-  TxPacket[dmx::kNet] = port_address.net;
-  bytes::PutBe16(TxPacket, dmx::kLengthHi, static_cast<std::uint16_t>(payload.size()));
-  std::copy(payload.begin(), payload.end(), TxPacket.begin() + dmx::kData);
+  const std::size_t n =
+      artnet::PackSequencedPacket(opcode, ArtSequence, Dmx.LastDmxUniverse, payload, TxPacket);
   // A send that failed has thrown by now, and one the system refused returns here: neither uses up its
   // number.
-  const std::error_code refused = SendTxPacketReporting(ComboBoxSend->Text(), dmx::kData + payload.size());
+  const std::error_code refused = SendTxPacketReporting(ComboBoxSend->Text(), n);
   if (refused) return refused;
   ArtSequence = static_cast<std::uint8_t>(ArtSequence + 1);
   return {};

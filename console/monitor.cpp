@@ -6,6 +6,7 @@
 
 #include "app/Unit1.h"
 #include "app/digit_edit.h"
+#include "artnet/art_dmx.h"
 #include "artnet/bytes.h"
 #include "artnet/port_address.h"
 #include "console/frame_record.h"
@@ -14,8 +15,6 @@
 namespace lumivane {
 
 namespace {
-
-namespace dmx = artnet::dmx;
 
 constexpr const char* kRecordCaption = "录制";
 constexpr const char* kStopRecordCaption = "停止";
@@ -34,14 +33,12 @@ void TForm1::WireMonitorHandlers() {
   SpeedButton23->OnClick = [this] { SpeedButton23Click(); };
 }
 
-void TForm1::HandleArtDmx(const std::string& from_ip) {
+void TForm1::HandleArtDmx(std::span<const std::uint8_t> datagram, const std::string& from_ip) {
   if (PageControl1->ActivePage() != TabSheet4) return;
-  const auto datagram = std::span<const std::uint8_t>(RxPacket).first(rx_bytes_held_);
-  if (bytes::GetLe16(datagram, artnet::kOpCodeOffset) != static_cast<std::uint16_t>(artnet::OpCode::Dmx))
-    return;
-  if (datagram.size() < dmx::kData) return;  // not even the header of a frame
-  const std::uint16_t port_address = ReceivedPortAddress(datagram);
-  const std::uint8_t sequence = datagram[dmx::kSequence];
+  const artnet::ArtDmxFrame frame = artnet::ParseArtDmx(datagram);
+  if (!frame.header_held) return;  // not even the header of a frame
+  const std::uint16_t port_address = frame.port_address;
+  const std::uint8_t sequence = frame.sequence;
   if (Monitor.RecordingFile) {
     RecordArtDmx(datagram, port_address, sequence);
     return;

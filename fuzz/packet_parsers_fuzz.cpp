@@ -5,10 +5,12 @@
 #include <cstdlib>
 #include <span>
 
+#include "artnet/art_dmx.h"
 #include "artnet/art_node_config.h"
 #include "artnet/art_poll.h"
 #include "artnet/bytes.h"
 #include "rdm/art_rdm.h"
+#include "rdm/art_tod.h"
 
 namespace {
 
@@ -45,6 +47,21 @@ void CheckArtIpProgReply(std::span<const std::uint8_t> datagram) {
   if (r.gateway != lumivane::bytes::GetBe32(datagram, 28)) std::abort();
 }
 
+void CheckArtDmx(std::span<const std::uint8_t> datagram) {
+  const lumivane::artnet::ArtDmxFrame f = lumivane::artnet::ParseArtDmx(datagram);
+  if (f.length != datagram.size() || !Within(f.levels, datagram)) std::abort();
+  if (f.levels.size() > 512 || f.levels.size() > f.declared_length) std::abort();
+  if (!f.levels.empty() && f.levels.data() != datagram.data() + 18) std::abort();
+}
+
+void CheckArtTodData(std::span<const std::uint8_t> datagram) {
+  const lumivane::rdm::ArtTodData t = lumivane::rdm::ParseArtTodData(datagram);
+  if (t.length != datagram.size()) std::abort();
+  // The UIDs, a 4-byte check value and a 12-byte marker after the 28 bytes of the header.
+  if (t.list_held && datagram.size() < 28u + 6u * t.uid_count + 16u) std::abort();
+  if (t.trailer_matches && !t.list_held) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -52,5 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckArtRdm(datagram);
   CheckArtPollReply(datagram);
   CheckArtIpProgReply(datagram);
+  CheckArtDmx(datagram);
+  CheckArtTodData(datagram);
   return 0;
 }

@@ -6,6 +6,7 @@
 #include "app/Unit1.h"
 #include "artnet/bytes.h"
 #include "artnet/port_address.h"
+#include "rdm/art_tod.h"
 #include "rdm/rdm_message.h"
 #include "rdm/rdm_protocol.h"
 #include "rdm/tod_data.h"
@@ -23,31 +24,23 @@ void TForm1::DiscoverDevices() {
 }
 
 void TForm1::SendTodControl(std::uint16_t port_address) {
-  namespace layout = rdm::tod_control;
-  BeginTxPacket(artnet::OpCode::TodControl, layout::kBytes);
-  const PortAddressBytes split = SplitPortAddress(port_address);
-  TxPacket[layout::kNet] = split.net;
-  TxPacket[layout::kCommand] = layout::kAtcNone;
-  TxPacket[layout::kAddress] = split.sub_uni;
-  SendTxPacket(ComboBoxSend->Text(), layout::kBytes);
+  const std::size_t n = rdm::PackArtTodControl(port_address, rdm::tod_control::kAtcNone, TxPacket);
+  SendTxPacket(ComboBoxSend->Text(), n);
 }
 
-void TForm1::HandleTodData(const std::string& from_ip) {
-  const std::span<const std::uint8_t> rx(RxPacket);
-  if (bytes::GetLe16(rx, artnet::kOpCodeOffset) != static_cast<std::uint16_t>(artnet::OpCode::TodData))
-    return;
+void TForm1::HandleTodData(std::span<const std::uint8_t> datagram, const std::string& from_ip) {
+  const rdm::ArtTodData tod_data = rdm::ParseArtTodData(datagram);
   // Every table a node sends restarts the polling, whatever follows: a full table two passes, a NAK none.
-  Devices.DeviceInfoPasses = rx[tod::kCommandResponse] == tod::kTodFull ? 2 : 0;
-  if (rx[tod::kPort] != ComboBox_Port->ItemIndex() + 1) return;
-  const std::uint16_t port_address = JoinPortAddress(rx[tod::kNet], rx[tod::kAddress]);
-  const std::size_t n = rx[tod::kUidCount];
+  Devices.DeviceInfoPasses = tod_data.command_response == tod::kTodFull ? 2 : 0;
+  if (tod_data.port != ComboBox_Port->ItemIndex() + 1) return;
+  const std::uint16_t port_address = tod_data.port_address;
+  const std::size_t n = tod_data.uid_count;
   // A list that does not fit in what came, or a trailer that does not match, is not a table of ours.
-  if (!rdm::TodDataHoldsList(RxPacketLength(), n)) return;
-  if (!rdm::TodTrailerMatches(rx.first(RxPacketLength()), n)) return;
+  if (!tod_data.list_held || !tod_data.trailer_matches) return;
 
   bool table_full = false;
   for (std::size_t i = 0; i < n; ++i) {
-    const std::uint64_t uid = rdm::TodUidAt(rx, i);
+    const std::uint64_t uid = rdm::TodUidAt(datagram, i);
     const auto known = Devices.UidTable.begin() + Devices.DeviceCount;
     if (std::any_of(Devices.UidTable.begin(), known, [uid](const UidEntry& e) { return e.Uid == uid; }))
       continue;

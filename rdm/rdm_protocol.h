@@ -21,10 +21,14 @@ inline constexpr std::uint8_t kAtcNone = 0x00;
 
 // ArtTodData: the node's table, followed by the trailer that only this system's nodes append.
 namespace tod_data {
+inline constexpr std::size_t kRdmVer = 12;
 inline constexpr std::size_t kPort = 13;
+inline constexpr std::size_t kBindIndex = 20;
 inline constexpr std::size_t kNet = 21;
 inline constexpr std::size_t kCommandResponse = 22;
 inline constexpr std::size_t kAddress = 23;
+inline constexpr std::size_t kUidTotal = 24;  // high byte first
+inline constexpr std::size_t kBlockCount = 26;
 inline constexpr std::size_t kUidCount = 27;
 inline constexpr std::size_t kUids = 28;
 inline constexpr std::size_t kUidBytes = 6;

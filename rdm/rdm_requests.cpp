@@ -207,10 +207,8 @@ int TForm1::PanelDeviceIndex() const {
   return static_cast<int>(ClampedIndex(Devices.RdmTargetIndex));
 }
 
-void TForm1::HandleRdmReply(const std::string& from_ip) {
-  const std::span<const std::uint8_t> rx = std::span<const std::uint8_t>(RxPacket).first(RxPacketLength());
-  if (bytes::GetLe16(rx, artnet::kOpCodeOffset) != static_cast<std::uint16_t>(artnet::OpCode::Rdm)) return;
-  const rdm::ArtRdmReply parsed = rdm::ParseArtRdm(rx);
+void TForm1::HandleRdmReply(std::span<const std::uint8_t> datagram, const std::string& from_ip) {
+  const rdm::ArtRdmReply parsed = rdm::ParseArtRdm(datagram);
   const auto command_class = static_cast<CommandClass>(parsed.command_class);
   const std::uint16_t pid = parsed.pid;
   if (command_class != CommandClass::SetResponse && command_class != CommandClass::GetResponse) return;

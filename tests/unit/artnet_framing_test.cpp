@@ -142,3 +142,24 @@ TEST(Dispatch, EmptyDatagramReachesNoHandler) {
 }
 
 }  // namespace
+
+TEST(Dispatch, HandlersReadTheDatagramTheyAreHandedNotWhatTheBufferHeldBefore) {
+  TestProgram program;
+  program.Receive(PollReply(), "192.168.1.20");  // RxPacket now holds this node's reply
+  auto other = PollReply();
+  other[205] = 0x99;  // another MAC
+  other[44] = 'X';    // "Xode one"
+  program.NewLog();
+  program.Form1().DispatchArtNetPacket(other, "192.168.1.21");
+  EXPECT_EQ(program.NewLog(), std::vector<std::string>{
+                                  "Receive from IP:192.168.1.20 OpPollReply Xode oneMAC:00:1A:2B:3C:99:5E:"});
+  EXPECT_EQ(program.Form1().Nodes.NodeCount, 2);
+}
+
+TEST(ArtNetOpCode, IsTheOpCodeOfAnArtNetDatagramOnly) {
+  EXPECT_EQ(lumivane::ArtNetOpCode(PollReply()), lumivane::artnet::OpCode::PollReply);
+  auto madrix = PollReply();
+  madrix[0] = 'M';
+  EXPECT_FALSE(lumivane::ArtNetOpCode(madrix).has_value());
+  EXPECT_FALSE(lumivane::ArtNetOpCode(std::vector<std::uint8_t>(7, 'A')).has_value());
+}
