@@ -459,6 +459,8 @@ class TForm1 : public vcl::TForm {
   void SendIapBlock();
   void EndNetIapTransfer(const std::string& line);
   std::uint32_t NetIapBlockCount() const;  // of NetworkImage and its CRC, 512 bytes each
+  // A step that failed: one line saying what was not sent, and the job ends.
+  void StopNetIap(const std::exception& error);
   // A load of either image is refused while that image's transfer runs.
   bool RefuseLoadWhileRunning(bool running);
   vcl::TEdit* UniverseEdit(int port) const;

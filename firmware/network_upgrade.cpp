@@ -6,13 +6,10 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "firmware/image_blocks.h"
 #include "platform/codepage.h"
 
 namespace lumivane {
-
-namespace {
-constexpr std::uint32_t kFullBar = 100;
-}  // namespace
 
 // The upgrade packets are laid out as ArtDmx is, and share its universe and its sequence.
 void TForm1::SendIapPacket(artnet::OpCode opcode, std::span<const std::uint8_t> payload) {
@@ -43,25 +40,46 @@ void TForm1::SpeedButton19Click() {
 }
 
 void TForm1::NetIapStep() {
+  try {
+    switch (NetIap.NetIapState) {
+      case net_iap::kMarkerBurst:
+        SendIapMarker();
+        break;
+      case net_iap::kSendHeader:
+        SendIapHeader();
+        break;
+      case net_iap::kSendBlocks:
+        SendIapBlock();
+        break;
+      case net_iap::kFinish:
+        NetIap.NetIapBusy = 0;
+        Message->Add("IAP在线升级下载完成");
+        // Every block left this computer, which is all the protocol can tell.
+        Message->Add(Tr("All %1 blocks sent; the nodes do not confirm: check each node's version.",
+                        NetIapBlockCount()));
+        NetIap.NetIapState = net_iap::kIdle;
+        break;
+      default:
+        break;
+    }
+  } catch (const std::exception& error) {
+    StopNetIap(error);
+  }
+}
+
+void TForm1::StopNetIap(const std::exception& error) {
   switch (NetIap.NetIapState) {
     case net_iap::kMarkerBurst:
-      SendIapMarker();
-      break;
-    case net_iap::kSendHeader:
-      SendIapHeader();
-      break;
-    case net_iap::kSendBlocks:
-      SendIapBlock();
-      break;
-    case net_iap::kFinish:
-      NetIap.NetIapBusy = 0;
-      Message->Add("IAP在线升级下载完成");
-      // Every block left this computer, which is all the protocol can tell.
-      Message->Add(
-          Tr("All %1 blocks sent; the nodes do not confirm: check each node's version.", NetIapBlockCount()));
+      // Every further marker would fail the same way: the burst ends with one line, not 22 boxes.
+      Message->Add(std::string("IAP marker not sent: ") + error.what());
       NetIap.NetIapState = net_iap::kIdle;
       break;
+    case net_iap::kSendHeader:
+      EndNetIapTransfer(std::string("IAP header not sent: ") + error.what());
+      break;
     default:
+      EndNetIapTransfer(Tr("IAP block %1 of %2 not sent: %3", NetIap.NetIapOffset / net_iap::kBlockBytes + 1,
+                           NetIapBlockCount(), std::string_view(error.what())));
       break;
   }
 }
@@ -75,14 +93,7 @@ void TForm1::SendIapMarker() {
     const std::size_t n = std::min(with_zero.size(), NetIap.IapStartMarker.size());
     std::copy_n(with_zero.begin(), n, NetIap.IapStartMarker.begin());
   }
-  try {
-    SendIapPacket(artnet::OpCode::IapStart, NetIap.IapStartMarker);
-  } catch (const std::exception& error) {
-    // Every further marker would fail the same way: the burst ends with one line, not 22 boxes.
-    Message->Add(std::string("IAP marker not sent: ") + error.what());
-    NetIap.NetIapState = net_iap::kIdle;
-    return;
-  }
+  SendIapPacket(artnet::OpCode::IapStart, NetIap.IapStartMarker);
   if (NetIap.IapMarkerCount > net_iap::kLastMarkerCount) NetIap.NetIapState = net_iap::kIdle;
   ++NetIap.IapMarkerCount;
 }
@@ -93,41 +104,27 @@ void TForm1::SendIapHeader() {
   const auto header = firmware::UpgradeHeader(firmware::upgrade_header::kKindNetwork,
                                               static_cast<std::uint32_t>(image.length));
   ProgressBarNetIAP->SetPosition(0);
-  try {
-    SendIapPacket(artnet::OpCode::IapData, header);
-  } catch (const std::exception& error) {
-    EndNetIapTransfer(std::string("IAP header not sent: ") + error.what());
-    return;
-  }
+  SendIapPacket(artnet::OpCode::IapData, header);
   NetIap.NetIapOffset = 0;
   NetIap.NetIapState = net_iap::kSendBlocks;
 }
 
 void TForm1::SendIapBlock() {
   const firmware::FirmwareImage& image = NetIap.NetworkImage;
-  const auto length = static_cast<std::uint32_t>(image.length);
-  if (NetIap.NetIapOffset >= length + firmware::kImageCrcBytes || length == 0) {
+  const auto block = firmware::ImageBlockAt(image, NetIap.NetIapOffset, net_iap::kBlockBytes);
+  if (!block) {
     NetIap.NetIapOffset = 0;
     NetIap.NetIapState = net_iap::kFinish;
     return;
   }
-  const std::span<const std::uint8_t> block(image.bytes.data() + NetIap.NetIapOffset, net_iap::kBlockBytes);
-  try {
-    SendIapPacket(artnet::OpCode::IapData, block);
-  } catch (const std::exception& error) {
-    EndNetIapTransfer(Tr("IAP block %1 of %2 not sent: %3", NetIap.NetIapOffset / net_iap::kBlockBytes + 1,
-                         NetIapBlockCount(), std::string_view(error.what())));
-    return;
-  }
+  SendIapPacket(artnet::OpCode::IapData, *block);
   NetIap.NetIapOffset += net_iap::kBlockBytes;
-  const std::uint64_t percent = static_cast<std::uint64_t>(NetIap.NetIapOffset) * kFullBar / length;
-  ProgressBarNetIAP->SetPosition(static_cast<int>(std::min<std::uint64_t>(percent, kFullBar)));
+  ProgressBarNetIAP->SetPosition(
+      firmware::SentPercent(NetIap.NetIapOffset, static_cast<std::uint32_t>(image.length)));
 }
 
 std::uint32_t TForm1::NetIapBlockCount() const {
-  const auto length = static_cast<std::uint32_t>(NetIap.NetworkImage.length);
-  return static_cast<std::uint32_t>((length + firmware::kImageCrcBytes + net_iap::kBlockBytes - 1) /
-                                    net_iap::kBlockBytes);
+  return firmware::ImageBlockCount(NetIap.NetworkImage, net_iap::kBlockBytes);
 }
 
 void TForm1::EndNetIapTransfer(const std::string& line) {

@@ -1,4 +1,9 @@
 // The "IAP" page's state: the network upgrade's state machine, its start marker and NetworkImage.
+//
+// Errors, the one rule of firmware/: a send or port operation that fails throws, and nothing catches it but
+// the job's step on the tick (NetIapStep, SerialStep), which writes one line saying what was not sent and
+// why and ends the job. So no step is left half done and no failure of a job reaches the error box.
+// Opening the serial port is not a step of a running job: its failure is the line "打开失败".
 #pragma once
 
 #include <algorithm>

@@ -9,6 +9,7 @@
 #include "app/digit_edit.h"
 #include "artnet/port_address.h"
 #include "firmware/hex_text.h"
+#include "firmware/image_blocks.h"
 #include "platform/dotted_quad.h"
 
 namespace lumivane {
@@ -20,7 +21,6 @@ using platform::NinthBit;
 namespace {
 
 constexpr std::string_view kDeviceDirectory = "/dev/";
-constexpr std::uint32_t kFullBar = 100;
 
 // The name a port is listed by: the system's ports by their device name, others by their path.
 std::string PortName(const std::string& path) {
@@ -306,17 +306,16 @@ void TForm1::SerialSendHeader() {
 
 void TForm1::SerialSendBlock() {
   const firmware::FirmwareImage& image = Serial.SerialImage;
-  const auto length = static_cast<std::uint32_t>(image.length);
-  if (Serial.SerialOffset >= length + firmware::kImageCrcBytes || length == 0) {
+  const auto block = firmware::ImageBlockAt(image, Serial.SerialOffset, firmware::kSerialBlockBytes);
+  if (!block) {
     Serial.SerialOffset = 0;
     Serial.SerialJob = serial_job::kFinish;
     return;
   }
-  services_.serial_port.Write(
-      std::span<const std::uint8_t>(image.bytes.data() + Serial.SerialOffset, firmware::kSerialBlockBytes));
+  services_.serial_port.Write(*block);
   Serial.SerialOffset += firmware::kSerialBlockBytes;
-  const std::uint64_t percent = static_cast<std::uint64_t>(Serial.SerialOffset) * kFullBar / length;
-  ProgressBarIAP->SetPosition(static_cast<int>(std::min<std::uint64_t>(percent, kFullBar)));
+  ProgressBarIAP->SetPosition(
+      firmware::SentPercent(Serial.SerialOffset, static_cast<std::uint32_t>(image.length)));
 }
 
 void TForm1::SerialFinish() {
