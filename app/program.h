@@ -12,9 +12,9 @@
 #include "app/command_line.h"
 #include "platform/clock.h"
 #include "platform/host_interfaces.h"
-#include "platform/periodic_timer.h"
 #include "platform/serial_port.h"
 #include "platform/serial_ports.h"
+#include "platform/timer_service.h"
 #include "platform/udp_endpoint.h"
 #include "vcl/forms.h"
 
