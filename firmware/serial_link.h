@@ -1,9 +1,6 @@
 // The "USART" page's state: the serial job, the port it works on, the command frame and SerialImage.
-//
-// Errors, the one rule of firmware/: a send or port operation that fails throws, and nothing catches it but
-// the job's step on the tick (NetIapStep, SerialStep), which writes one line saying what was not sent and
-// why and ends the job. So no step is left half done and no failure of a job reaches the error box.
-// Opening the serial port is not a step of a running job: its failure is the line "打开失败".
+// Errors follow the one rule of firmware/, written in firmware/network_upgrade.h: a failing port operation
+// throws, and only SerialStep catches it.
 #pragma once
 
 #include <array>
