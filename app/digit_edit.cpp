@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "app/edit_text_value.h"
 #include "artnet/port_address.h"
 
 namespace lumivane {
@@ -21,14 +22,14 @@ void FilterDigitKey(char32_t& key) {
 }
 
 int KeepEditInRange(vcl::TEdit& edit, DigitRange range) {
-  const std::int64_t v = UniverseTextValue(edit.Text());
+  const std::int64_t v = EditTextValue(edit.Text());
   const int bounded = Bounded(v, range);
   if (bounded != v) edit.SetText(std::to_string(bounded));
   return bounded;
 }
 
 int StepEdit(vcl::TEdit& edit, vcl::TUpDown& arrows, vcl::TUDBtnType button, DigitRange range) {
-  return StepEditFrom(UniverseTextValue(edit.Text()), edit, arrows, button, range);
+  return StepEditFrom(EditTextValue(edit.Text()), edit, arrows, button, range);
 }
 
 int StepEditFrom(std::int64_t value, vcl::TEdit& edit, vcl::TUpDown& arrows, vcl::TUDBtnType button,

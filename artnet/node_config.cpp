@@ -6,6 +6,7 @@
 
 #include "app/Unit1.h"
 #include "app/digit_edit.h"
+#include "app/edit_text_value.h"
 #include "artnet/art_node_config.h"
 #include "artnet/bytes.h"
 #include "artnet/node_address.h"
@@ -74,7 +75,7 @@ void TForm1::SendArtAddress(RequestMode mode) {
   if (mode == RequestMode::Write) {
     // Convert every edit before building: text that is not a number ends the request with nothing sent.
     for (int n = 1; n <= static_cast<int>(address::kPorts); ++n) {
-      u[static_cast<std::size_t>(n - 1)] = UniverseTextValue(UniverseEdit(n)->Text());
+      u[static_cast<std::size_t>(n - 1)] = EditTextValue(UniverseEdit(n)->Text());
     }
   }
   // The window has always sent 0 for the inputs and the sACN priority, not their "no change" values.
@@ -168,11 +169,11 @@ void TForm1::HandleArtIpProgReply(std::span<const std::uint8_t> datagram, const 
 
 void TForm1::Edit_Universe1KeyPress(char32_t& key) { FilterDigitKey(key); }
 
-void TForm1::MergeNetSubNet(int& v) { v = MergeNetSubNetOf(UniverseTextValue(Edit_Universe1->Text()), v); }
+void TForm1::MergeNetSubNet(int& v) { v = MergeNetSubNetOf(EditTextValue(Edit_Universe1->Text()), v); }
 
 void TForm1::Edit_UniverseChange(int n) {
   vcl::TEdit* edit = UniverseEdit(n);
-  int v = UniverseTextValue(edit->Text());
+  int v = EditTextValue(edit->Text());
   MergeNetSubNet(v);
   // When this changes the text, the handler runs once more and finds the value settled.
   edit->SetText(std::to_string(v));

@@ -1,17 +1,12 @@
 #include "artnet/port_address.h"
 
 #include <algorithm>
-#include <array>
-#include <string>
 
 #include "artnet/artnet_protocol.h"
-#include "vcl/sysutils.h"
 
 namespace lumivane {
 
 namespace {
-
-constexpr std::size_t kStackTextBytes = 64;
 
 // Net in bits 14-8, Sub-Net in bits 7-4, Universe in bits 3-0.
 constexpr int kNetShift = 8;
@@ -22,25 +17,7 @@ constexpr int kUniverseBits = 0x0F;
 constexpr int kSubUniBits = 0xFF;
 constexpr int kNetSubNetMask = kNetBits << kNetShift | kSubNetBits << kSubNetShift;
 
-std::string ZeroPrefixed(std::string_view text) {
-  std::string prefixed;
-  prefixed.reserve(text.size() + 1);
-  prefixed += '0';
-  prefixed += text;
-  return prefixed;
-}
-
 }  // namespace
-
-std::int32_t UniverseTextValue(std::string_view text) { return vcl::StrToInt(ZeroPrefixed(text)); }
-
-bool TryUniverseTextValue(std::string_view text, std::int32_t& value) {
-  if (text.size() + 1 > kStackTextBytes) return vcl::TryStrToInt(ZeroPrefixed(text), value);
-  std::array<char, kStackTextBytes> prefixed{};
-  prefixed[0] = '0';
-  std::copy(text.begin(), text.end(), prefixed.begin() + 1);
-  return vcl::TryStrToInt(std::string_view(prefixed.data(), text.size() + 1), value);
-}
 
 int BoundPortAddress(std::int64_t v) {
   return static_cast<int>(std::clamp<std::int64_t>(v, 0, artnet::kMaxPortAddress));

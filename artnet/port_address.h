@@ -1,20 +1,12 @@
-// Port-Addresses as the windows' universe edits hold them and as packets carry them: the value of an
-// edit's text, the bounds of the 15-bit range, the rule that ports B..D share port A's Net and Sub-Net,
-// and the split into the bytes of a packet and the join back. No other file masks or shifts a
-// Port-Address. The edits' key filter and arrows are those of every numeric edit (app/digit_edit.h).
+// Port-Addresses as the windows' universe edits hold them and as packets carry them: the bounds of the
+// 15-bit range, the rule that ports B..D share port A's Net and Sub-Net, and the split into the bytes of
+// a packet and the join back. No other file masks or shifts a Port-Address. The edits' text, key filter
+// and arrows are those of every numeric edit (app/edit_text_value.h, app/digit_edit.h).
 #pragma once
 
 #include <cstdint>
-#include <string_view>
 
 namespace lumivane {
-
-// A universe edit reads as the value of "0" followed by its text, so an empty edit reads 0. Throws
-// vcl::EConvertError "'0<text>' is not a valid integer value" for text that does not convert.
-std::int32_t UniverseTextValue(std::string_view text);
-// The same reading without an exception, and without touching the heap for any text a user can
-// reasonably hold in an edit: it runs on every 40 ms send.
-bool TryUniverseTextValue(std::string_view text, std::int32_t& value);
 
 // Below 0 gives 0, above 32767 gives 32767.
 int BoundPortAddress(std::int64_t v);

@@ -6,6 +6,7 @@
 
 #include "app/Unit1.h"
 #include "app/digit_edit.h"
+#include "app/edit_text_value.h"
 #include "artnet/art_dmx.h"
 #include "artnet/bytes.h"
 #include "artnet/port_address.h"
@@ -37,7 +38,7 @@ std::error_code TForm1::SendArtDmx() { return SendSequencedPacket(artnet::OpCode
 std::error_code TForm1::SendSequencedPacket(artnet::OpCode opcode, std::span<const std::uint8_t> payload) {
   // Text that is not a number can only be pasted; the stream then stays on the universe it had.
   std::int32_t typed = 0;
-  if (TryUniverseTextValue(Edit_dmxuni->Text(), typed)) Dmx.LastDmxUniverse = BoundPortAddress(typed);
+  if (TryEditTextValue(Edit_dmxuni->Text(), typed)) Dmx.LastDmxUniverse = BoundPortAddress(typed);
   const std::size_t n =
       artnet::PackSequencedPacket(opcode, ArtSequence, Dmx.LastDmxUniverse, payload, TxPacket);
   // A send that failed has thrown by now, and one the system refused returns here: neither uses up its

@@ -6,6 +6,7 @@
 
 #include "app/Unit1.h"
 #include "app/digit_edit.h"
+#include "app/edit_text_value.h"
 #include "artnet/art_dmx.h"
 #include "artnet/bytes.h"
 #include "artnet/port_address.h"
@@ -46,8 +47,7 @@ void TForm1::HandleArtDmx(std::span<const std::uint8_t> datagram, const std::str
   // Read afresh for every packet; text that is no number (only pasting gets it there) leaves the last
   // universe the edit held.
   std::int32_t typed = 0;
-  if (TryUniverseTextValue(Edit_viewuni->Text(), typed))
-    Monitor.LastWatchedUniverse = BoundPortAddress(typed);
+  if (TryEditTextValue(Edit_viewuni->Text(), typed)) Monitor.LastWatchedUniverse = BoundPortAddress(typed);
   if (port_address != Monitor.LastWatchedUniverse) return;
   Message->Add("Receive from IP" + from_ip + " OpDmx:" + std::to_string(sequence));
   CopyReceivedLevels(datagram, DmxOutBuffer);

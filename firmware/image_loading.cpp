@@ -39,7 +39,7 @@ void AddDroppedLine(vcl::TMemo& memo, std::size_t dropped) {
 void TForm1::WireFirmwareHandlers() {
   SpeedButton15->OnClick = [this] { SpeedButton15Click(); };
   SpeedButton12->OnClick = [this] { SpeedButton12Click(); };
-  SavePatch->OnClick = [this] { SavePatchClick(); };  // save_patch.cpp
+  SavePatch->OnClick = [this] { SavePatchClick(); };  // save_wd_image.cpp
   SpeedButton16->OnClick = [this] { SpeedButton16Click(); };
   SpeedButton17->OnClick = [this] { SpeedButton17Click(); };  // network_upgrade.cpp
   SpeedButton19->OnClick = [this] { SpeedButton19Click(); };

@@ -7,6 +7,7 @@
 
 #include "app/Unit1.h"
 #include "app/digit_edit.h"
+#include "app/edit_text_value.h"
 #include "artnet/port_address.h"
 #include "firmware/hex_text.h"
 #include "firmware/image_blocks.h"
@@ -198,7 +199,7 @@ void TForm1::SerialExchangeCommand() {
     }
   }
   std::int32_t universe = 0;
-  if (!TryUniverseTextValue(Edit_Myuniverse->Text(), universe)) {
+  if (!TryEditTextValue(Edit_Myuniverse->Text(), universe)) {
     Message->Add("Not a universe: \"" + Edit_Myuniverse->Text() + "\"; nothing sent");
     Serial.SerialJob = serial_job::kIdle;
     return;
@@ -235,7 +236,7 @@ std::size_t TForm1::BuildSerialFrame() {
   settings.mask = QuadOf(Edit_MYMASK->Text()).value_or(kNotAnAddress);
   settings.gateway = QuadOf(Edit_MYGW->Text()).value_or(kNotAnAddress);
   std::int32_t universe = 0;
-  TryUniverseTextValue(Edit_Myuniverse->Text(), universe);
+  TryEditTextValue(Edit_Myuniverse->Text(), universe);
   settings.universe = static_cast<std::uint16_t>(BoundPortAddress(universe));
   settings.address_mode = static_cast<std::uint8_t>(ComboBoxIP->ItemIndex());
   Serial.SerialFrame =

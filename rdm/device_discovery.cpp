@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/Unit1.h"
+#include "app/edit_text_value.h"
 #include "artnet/bytes.h"
 #include "artnet/port_address.h"
 #include "rdm/art_tod.h"
@@ -19,7 +20,7 @@ void TForm1::DiscoverDevices() {
   LoggedOnce.Restart();
   Message->Add("Search for device Discover...");
   for (vcl::TEdit* edit : {Edit_Universe1, Edit_Universe2, Edit_Universe3, Edit_Universe4}) {
-    SendTodControl(static_cast<std::uint16_t>(UniverseTextValue(edit->Text())));
+    SendTodControl(static_cast<std::uint16_t>(EditTextValue(edit->Text())));
   }
 }
 
