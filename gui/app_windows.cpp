@@ -1,5 +1,7 @@
 #include "gui/app_windows.h"
 
+#include <QApplication>
+#include <QIcon>
 #include <functional>
 #include <utility>
 
@@ -20,6 +22,10 @@ AppWindows::AppWindows(QtFrontEnd& front_end, EventPump& pump, std::filesystem::
     : front_end_(front_end),
       runtime_(front_end, DrainOnPost(pump), std::move(executable_dir), std::move(options)) {
   pump.Bind(runtime_.Application());
+  // Every window of the program carries the icon the desktop entry names (the desktop file's name,
+  // set by main, lets the window manager match the two).
+  const std::filesystem::path icon = runtime_.GetProgram().Form1().Services().data_dir / kWindowIconFile;
+  QApplication::setWindowIcon(QIcon(QString::fromStdString(icon.string())));
   display_ = std::make_unique<Display>(pump);
   front_end_.SetOnFormShown([this](vcl::TForm& form) { Show(form); });
   // Only the main window is on screen at start: the patch window's views are built when it is first

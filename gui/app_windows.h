@@ -13,6 +13,10 @@
 
 namespace lumivane::gui {
 
+// The window's icon in the data folder, and the name of the desktop entry (without .desktop).
+inline constexpr const char* kWindowIconFile = "lumivane.png";
+inline constexpr const char* kDesktopFileName = "com.korvelan.lumivane";
+
 class AppWindows {
  public:
   // Both the front end and the pump must outlive this: the runtime's threads post through the pump

@@ -3,12 +3,18 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "gui/key_press.h"
+
 namespace lumivane::gui {
 
 SpeedButtonView::SpeedButtonView(vcl::TSpeedButton& model, QWidget& parent, ViewContext& context)
     : ControlView(model, context), model_(model), button_(new QToolButton(&parent)) {
-  button_->setFocusPolicy(Qt::NoFocus);  // a speed button never takes the focus
+  // A click leaves the focus where it was, as a speed button does; Tab reaches it, and Space (the
+  // button's own) or Enter presses it.
+  button_->setFocusPolicy(Qt::TabFocus);
   QObject::connect(button_, &QToolButton::clicked, button_, [this] { Act([this] { model_.UserClick(); }); });
+  new KeyPress(
+      *button_, [this] { button_->click(); }, false);
 }
 
 void SpeedButtonView::RedrawContent() {
@@ -30,6 +36,8 @@ void SpeedButtonView::RedrawContent() {
 BitBtnView::BitBtnView(vcl::TBitBtn& model, QWidget& parent, ViewContext& context)
     : ControlView(model, context), model_(model), button_(new QPushButton(&parent)) {
   QObject::connect(button_, &QPushButton::clicked, button_, [this] { Act([this] { model_.UserClick(); }); });
+  new KeyPress(
+      *button_, [this] { button_->click(); }, false);
 }
 
 void BitBtnView::RedrawContent() {

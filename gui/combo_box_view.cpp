@@ -2,6 +2,10 @@
 
 #include <QAbstractItemView>
 #include <QLineEdit>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <algorithm>
 
 #include "gui/look.h"
 #include "gui/typed_key_filter.h"
@@ -51,6 +55,31 @@ void ComboBoxView::RedrawContent() {
   // The drop-down list is a window of its own and does not inherit the combo's colours.
   combo_->view()->setPalette(combo_->palette());
   combo_->view()->setFont(combo_->font());
+  ShowCutTexts(items);
+}
+
+void ComboBoxView::ShowCutTexts(const QStringList& items) {
+  // The box keeps its size; its list opens as wide as the widest item, and a text the box cuts shows
+  // whole in the tooltip (the model's own hint comes first).
+  const QFontMetrics metrics(combo_->font());
+  int widest = 0;
+  for (const QString& item : items) widest = std::max(widest, metrics.horizontalAdvance(item));
+  const int list_width =
+      widest + 2 * metrics.averageCharWidth() + combo_->view()->verticalScrollBar()->sizeHint().width();
+  if (combo_->view()->minimumWidth() != list_width) combo_->view()->setMinimumWidth(list_width);
+  for (int i = 0; i < combo_->count(); ++i) {
+    if (combo_->itemData(i, Qt::ToolTipRole).toString() != items[i])
+      combo_->setItemData(i, items[i], Qt::ToolTipRole);
+  }
+  if (!model_.Hint().empty()) return;
+  QStyleOptionComboBox option;
+  option.initFrom(combo_);
+  option.editable = combo_->isEditable();
+  const QRect field =
+      combo_->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo_);
+  const QString text = combo_->currentText();
+  const QString tip = metrics.horizontalAdvance(text) > field.width() ? text : QString();
+  if (combo_->toolTip() != tip) combo_->setToolTip(tip);
 }
 
 }  // namespace lumivane::gui

@@ -21,6 +21,7 @@ class ComboBoxView final : public ControlView {
   Background BackgroundKind() const override { return Background::Base; }
   QObject* AlsoBlocked() override { return combo_->lineEdit(); }
   void MatchStyle();
+  void ShowCutTexts(const QStringList& items);
 
   vcl::TComboBox& model_;
   QComboBox* combo_;

@@ -14,6 +14,7 @@
 #include "gui/paint_box_view.h"
 #include "gui/range_views.h"
 #include "gui/string_grid_view.h"
+#include "gui/tab_order.h"
 
 namespace lumivane::gui {
 namespace {
@@ -104,7 +105,18 @@ FormView& Display::AddForm(vcl::TForm& form) {
     it->controls.push_back(control);
     pending_page_of_[control] = page;
   }
+  OrderTabs(window);
   return *window.form;
+}
+
+void Display::OrderTabs(const Window& window) {
+  const vcl::TForm& form = window.form->Form();
+  window.form->SetTabStops([this, &form] {
+    return TabStops(form, [this](const vcl::TControl& control) -> QWidget* {
+      ControlView* view = Built(control);
+      return view == nullptr ? nullptr : &view->Widget();
+    });
+  });
 }
 
 void Display::Build(Window& window, vcl::TControl& control) {

@@ -53,6 +53,8 @@ class Display final : public ViewContext {
   // Builds the views still to come of the pages now shown.
   void BuildShownPages();
   void BuildPage(const vcl::TTabSheet& sheet);
+  // Tab goes through the window's views top to bottom, left to right (gui/tab_order.h).
+  void OrderTabs(const Window& window);
   ControlView* Built(const vcl::TControl& control) const;
 
   struct PendingPage {

@@ -1,7 +1,10 @@
 #include "gui/form_view.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QResizeEvent>
+
+#include "gui/focus_ring.h"
 
 namespace lumivane::gui {
 
@@ -9,6 +12,22 @@ void FormWidget::closeEvent(QCloseEvent* event) {
   // The model closes the window (or ends the program); Qt must not hide it behind the model's back.
   event->ignore();
   if (on_close) on_close();
+}
+
+bool FormWidget::focusNextPrevChild(bool next) {
+  if (!tab_stops) return QWidget::focusNextPrevChild(next);
+  const std::vector<QWidget*> stops = tab_stops();
+  if (stops.empty()) return QWidget::focusNextPrevChild(next);
+  // The stop that holds the focus, or holds the widget that does (a combo box's edit).
+  const QWidget* focused = QApplication::focusWidget();
+  std::ptrdiff_t at = -1;
+  for (std::size_t i = 0; i < stops.size() && at < 0; ++i) {
+    if (stops[i] == focused || stops[i]->isAncestorOf(focused)) at = static_cast<std::ptrdiff_t>(i);
+  }
+  const auto n = static_cast<std::ptrdiff_t>(stops.size());
+  const std::ptrdiff_t to = at < 0 ? (next ? 0 : n - 1) : (at + (next ? 1 : n - 1)) % n;
+  stops[static_cast<std::size_t>(to)]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 void FormWidget::resizeEvent(QResizeEvent* event) {
@@ -22,6 +41,7 @@ FormView::FormView(vcl::TForm& model, ViewContext& context)
       widget_(std::make_unique<FormWidget>()),
       shown_visible_(model.Visible()) {
   widget_->setAttribute(Qt::WA_DeleteOnClose, false);
+  new FocusRing(*widget_);  // owned by the window
   widget_->on_close = [this] { Act([this] { form_.UserClose(); }); };
   widget_->on_resize = [this](QSize size) {
     if (applying_ || (size.width() == form_.Width() && size.height() == form_.Height())) return;

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "gui/control_view.h"
 #include "vcl/forms.h"
@@ -15,9 +16,12 @@ class FormWidget final : public QWidget {
  public:
   std::function<void()> on_close;
   std::function<void(QSize)> on_resize;
+  // The widgets Tab visits, in order (gui/tab_order.h); empty: Qt's own order.
+  std::function<std::vector<QWidget*>()> tab_stops;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
   void resizeEvent(QResizeEvent* event) override;
 };
 
@@ -29,6 +33,9 @@ class FormView final : public ControlView {
   vcl::TForm& Form() const { return form_; }
   // Shows the window and brings it to the front.
   void ShowAndRaise();
+  void SetTabStops(std::function<std::vector<QWidget*>()> tab_stops) {
+    widget_->tab_stops = std::move(tab_stops);
+  }
   // Destroys the window's widgets (and with them every child widget) ahead of the views.
   void DestroyWidgets() { widget_.reset(); }
 

@@ -17,9 +17,12 @@ void MatchItemCount(QTreeWidget& tree, int count) {
   while (tree.topLevelItemCount() < count) tree.addTopLevelItem(new QTreeWidgetItem());
 }
 
+// The whole text is the item's tooltip too: a column narrower than its text cuts it (the patch list's
+// "No."), and a node's item is wider than the tree.
 void SetText(QTreeWidgetItem& item, int column, const std::string& text) {
   const QString shown = QString::fromStdString(text);
   if (item.text(column) != shown) item.setText(column, shown);
+  if (item.toolTip(column) != shown) item.setToolTip(column, shown);
 }
 
 // Room a header section needs beside its caption's text: the margins and the sort mark's space.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "gui/key_press.h"
+
 namespace lumivane::gui {
 
 LabelView::LabelView(vcl::TLabel& model, QWidget& parent, ViewContext& context)
@@ -9,6 +11,12 @@ LabelView::LabelView(vcl::TLabel& model, QWidget& parent, ViewContext& context)
   label_->setTextFormat(Qt::PlainText);
   label_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   label_->on_click = [this] { Act([this] { model_.UserClick(); }); };
+  // A label that does something when clicked (the language switch) is a button to the keyboard too.
+  if (model_.OnClick) {
+    label_->setFocusPolicy(Qt::TabFocus);
+    new KeyPress(
+        *label_, [this] { Act([this] { model_.UserClick(); }); }, true);
+  }
 }
 
 QRect LabelView::Placement() const {

@@ -29,6 +29,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication::setApplicationName(QStringLiteral("LUMIVANE"));
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(lumivane::gui::kDesktopFileName));
   lumivane::gui::ApplyDarkLook(qt);
   lumivane::gui::QtFrontEnd front_end;
   // Declared before the runtime: the runtime's threads post through the pump until the runtime is gone.

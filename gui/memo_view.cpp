@@ -10,6 +10,7 @@ MemoView::MemoView(vcl::TMemo& model, QWidget& parent, ViewContext& context)
     : ControlView(model, context), model_(model), text_(new QPlainTextEdit(&parent)) {
   // The model has no door for typing into a memo: what it shows is what the program wrote.
   text_->setReadOnly(true);
+  text_->setTabChangesFocus(true);
   text_->setUndoRedoEnabled(false);
   // Each line is one block: the document drops its oldest lines where the model drops them.
   text_->setMaximumBlockCount(static_cast<int>(vcl::TMemo::kMaxLines));

@@ -1,7 +1,9 @@
 #include "gui/qt_front_end.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMargins>
 #include <QMessageBox>
 #include <QScreen>
@@ -29,11 +31,20 @@ bool QtFrontEnd::RunFileDialog(vcl::TFileDialog& model, QFileDialog& dialog) {
   const QStringList filters = QtNameFilters(model.Filter);
   if (!filters.isEmpty()) dialog.setNameFilters(filters);
   if (!model.DefaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(model.DefaultExt));
-  if (!model.InitialDir.empty()) dialog.setDirectory(QString::fromStdString(model.InitialDir));
-  if (!model.FileName.empty()) dialog.selectFile(QString::fromStdString(model.FileName));
+  // The folder the model names, else the one of the last file chosen, else the working folder; the
+  // proposed name is proposed there, whatever folder a name from an earlier choice carried.
+  const QString folder = !model.InitialDir.empty() ? QString::fromStdString(model.InitialDir)
+                         : !last_folder_.isEmpty() ? last_folder_
+                                                   : QDir::currentPath();
+  dialog.setDirectory(folder);
+  if (!model.FileName.empty()) {
+    const QString name = QFileInfo(QString::fromStdString(model.FileName)).fileName();
+    dialog.selectFile(QDir(folder).filePath(name));
+  }
   if (run_dialog_(dialog) != QDialog::Accepted) return false;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return false;
+  last_folder_ = QFileInfo(chosen.front()).absolutePath();
   model.Files.clear();
   for (const QString& file : chosen) model.Files.push_back(file.toStdString());
   model.FileName = model.Files.front();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 #include <functional>
 #include <string>
 
@@ -39,6 +40,7 @@ class QtFrontEnd final : public vcl::FrontEnd {
 
   DialogRunner run_dialog_;
   std::function<void(vcl::TForm&)> on_form_shown_;
+  QString last_folder_;  // of the last file chosen in any dialog; empty: none chosen yet
 };
 
 }  // namespace lumivane::gui

@@ -87,6 +87,7 @@ ColumnWidths FitColumns(const QTableWidget& table, int default_width, int cols, 
 StringGridView::StringGridView(vcl::TStringGrid& model, QWidget& parent, ViewContext& context)
     : ControlView(model, context), model_(model), table_(new QTableWidget(&parent)) {
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->setTabKeyNavigation(false);  // Tab goes on to the next control, not from cell to cell
   table_->setSelectionMode(QAbstractItemView::SingleSelection);
   table_->setWordWrap(false);
   // A monitor cell is 35 pixels wide and must show "255" whole, not "...".

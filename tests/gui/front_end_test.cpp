@@ -2,11 +2,16 @@
 // and proposed name, and the screen size.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+#include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
+
+#include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "gui/qt_front_end.h"
 #include "tests/gui/demo_form.h"
@@ -92,6 +97,32 @@ TEST_F(FrontEndTest, AnOpenDialogTakesTheFilterAndACancelLeavesTheModelAlone) {
   EXPECT_TRUE(dialog->Execute());
   EXPECT_EQ(dialog->FileName, file.string());
   std::filesystem::remove(file);
+}
+
+TEST_F(FrontEndTest, ADialogOpensInTheFolderOfTheLastFileChosenElseTheWorkingFolder) {
+  const std::filesystem::path chosen_folder =
+      std::filesystem::temp_directory_path() / ("lumivane-gui-last-folder-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(chosen_folder);
+  auto* save = owner.Create<vcl::TSaveDialog>("SavePatch");
+  auto* open = owner.Create<vcl::TOpenDialog>("OpenPatch");
+  open->FileName = "PATCH";
+  EXPECT_FALSE(open->Execute());
+  EXPECT_EQ(seen.directory, QDir::currentPath());
+
+  choose = QString::fromStdString((chosen_folder / "show.LUMIVANE").string());
+  save->FileName = "PATCH";
+  ASSERT_TRUE(save->Execute());
+  // Another dialog, whose name came from elsewhere: the folder last chosen, the name proposed there.
+  open->FileName = "/somewhere/else/PATCH";
+  choose.clear();
+  EXPECT_FALSE(open->Execute());
+  EXPECT_EQ(seen.directory, QString::fromStdString(chosen_folder.string()));
+  ASSERT_EQ(seen.proposed.size(), 1);
+  EXPECT_EQ(seen.proposed.front(), QString::fromStdString((chosen_folder / "PATCH").string()));
+  // A cancel chose nothing: the folder stays.
+  EXPECT_FALSE(save->Execute());
+  EXPECT_EQ(seen.directory, QString::fromStdString(chosen_folder.string()));
+  std::filesystem::remove_all(chosen_folder);
 }
 
 TEST_F(FrontEndTest, TheScreenSizeIsThePrimaryScreens) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -12,6 +13,7 @@
 #include <QTreeWidget>
 #include <QWheelEvent>
 #include <QtTest/QTest>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -21,6 +23,7 @@
 #include "app/program.h"
 #include "gui/display.h"
 #include "gui/event_pump.h"
+#include "gui/focus_ring.h"
 #include "gui/qt_front_end.h"
 #include "platform/clock.h"
 #include "platform/datagram_sender.h"
@@ -313,6 +316,149 @@ TEST_F(ProgramWindowsTest, ThePageTabsShowTheirIconsAndTheWindowKeepsAMinimumSiz
     EXPECT_FALSE(tabs.tabIcon(i).isNull()) << tabs.tabText(i).toStdString();
   EXPECT_EQ(window.minimumSize(), QSize(form.Constraints.MinWidth, form.Constraints.MinHeight));
   EXPECT_GT(form.Constraints.MinWidth, 0);
+}
+
+// ---- the keyboard ----
+
+// The control whose widget holds the focus (its own widget, or the widget inside it that has it).
+const vcl::TControl* FocusedControl(Display& display, const vcl::TForm& form) {
+  QWidget* focused = QApplication::focusWidget();
+  for (QWidget* w = focused; w != nullptr; w = w->parentWidget()) {
+    for (const vcl::TControl* control : form.AllControls()) {
+      if (display.WidgetOf(*control) == w) return control;
+    }
+  }
+  return nullptr;
+}
+
+// Presses Tab from the window's first stop until the focus comes back round: the controls it stops at.
+std::vector<const vcl::TControl*> TabRound(Display& display, vcl::TForm& form) {
+  QWidget& window = display.ViewOf(form)->Widget();
+  window.activateWindow();
+  for (QWidget* w = window.nextInFocusChain(); w != &window; w = w->nextInFocusChain()) {
+    if ((w->focusPolicy() & Qt::TabFocus) != 0 && w->isVisible() && w->isEnabled()) {
+      w->setFocus(Qt::TabFocusReason);
+      break;
+    }
+  }
+  std::vector<const vcl::TControl*> stops;
+  for (int i = 0; i < 400 && QApplication::focusWidget() != nullptr; ++i) {
+    const vcl::TControl* control = FocusedControl(display, form);
+    if (control == nullptr) {
+      ADD_FAILURE() << "Tab stopped at a widget of no control";
+      break;
+    }
+    if (!stops.empty() && control == stops.front()) return stops;
+    stops.push_back(control);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  }
+  ADD_FAILURE() << "Tab did not come back round to the first stop";
+  return stops;
+}
+
+bool IsButton(const vcl::TControl& control) {
+  return dynamic_cast<const vcl::TSpeedButton*>(&control) != nullptr ||
+         dynamic_cast<const vcl::TBitBtn*>(&control) != nullptr;
+}
+
+// Every button on screen is a stop, and each stop lies not above the one before it in the same
+// container, or beside it to its right.
+void ExpectEveryButtonReachedInReadingOrder(Display& display, vcl::TForm& form, const std::string& where) {
+  SCOPED_TRACE(where);
+  const std::vector<const vcl::TControl*> stops = TabRound(display, form);
+  for (const vcl::TControl* control : form.AllControls()) {
+    QWidget* widget = display.WidgetOf(*control);
+    if (!IsButton(*control) || widget == nullptr || !widget->isVisible() || !widget->isEnabled()) continue;
+    EXPECT_NE(std::find(stops.begin(), stops.end(), control), stops.end())
+        << control->Name() << " is not reached";
+  }
+  for (std::size_t i = 1; i < stops.size(); ++i) {
+    const vcl::TControl& a = *stops[i - 1];
+    const vcl::TControl& b = *stops[i];
+    if (a.Parent() != b.Parent()) continue;
+    const vcl::TBounds& p = a.Bounds();
+    const vcl::TBounds& q = b.Bounds();
+    const bool below = 2 * q.Top + q.Height > 2 * p.Top + p.Height;
+    const bool right_of = q.Left > p.Left;
+    EXPECT_TRUE(below || right_of) << b.Name() << " comes after " << a.Name()
+                                   << " but lies above and left of it";
+  }
+}
+
+TEST_F(ProgramWindowsTest, TabReachesEveryButtonOfEveryPageAndOfThePatchWindowInReadingOrder) {
+  TForm1& form = program->Form1();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&display->ViewOf(form)->Widget()));
+  for (vcl::TTabSheet* page : {form.TabSheet1, form.TabSheet2, form.TabSheet3, form.TabSheet4}) {
+    form.PageControl1->UserShowPage(page);
+    display->RedrawDirty();
+    ExpectEveryButtonReachedInReadingOrder(*display, form, page->Name());
+  }
+  program->Form2().ShowWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&display->ViewOf(program->Form2())->Widget()));
+  ExpectEveryButtonReachedInReadingOrder(*display, program->Form2(), "Form2");
+}
+
+TEST_F(ProgramWindowsTest, SpaceAndEnterPressAFlatButtonAndTheLanguageLabelAndTheFocusShowsAroundIt) {
+  TForm1& form = program->Form1();
+  QWidget& window = display->ViewOf(form)->Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  ASSERT_TRUE(form.SpeedButton10->Flat);
+  QWidget& clear = WidgetOf(*form.SpeedButton10);
+  for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+    SCOPED_TRACE(key);
+    form.Message->Add("a line");
+    display->RedrawDirty();
+    clear.setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), &clear);
+    QTest::keyClick(&clear, key);
+    EXPECT_EQ(form.Message->Count(), 0u);
+  }
+  // A frame of its own around the focused button, above it in the window.
+  const QWidget* ring = nullptr;
+  for (const QWidget* child : window.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+    if (dynamic_cast<const FocusRing*>(child) != nullptr && child->isVisible()) ring = child;
+  }
+  ASSERT_NE(ring, nullptr);
+  const QRect framed(clear.mapTo(&window, QPoint(0, 0)), clear.size());
+  EXPECT_TRUE(ring->geometry().contains(framed)) << "the focus frame does not surround the button";
+  EXPECT_GT(ring->geometry().width(), framed.width());
+
+  // The language label is a button to the keyboard: Space switches the language.
+  QWidget& label = WidgetOf(*form.Label_korvelan);
+  label.setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), &label);
+  QTest::keyClick(&label, Qt::Key_Space);
+  EXPECT_EQ(form.Settings.LanguageCode, "ENU");
+}
+
+// ---- texts the controls cut ----
+
+TEST_F(ProgramWindowsTest, TextsCutByTheirControlsShowWholeInTooltipsAndTheHostListOpensWider) {
+  TForm1& form = program->Form1();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&display->ViewOf(form)->Widget()));
+  auto& hosts = dynamic_cast<QComboBox&>(WidgetOf(*form.ComboBox_IP));
+  const QString host = QString::fromStdString(form.ComboBox_IP->Text());
+  ASSERT_GT(hosts.fontMetrics().horizontalAdvance(host), hosts.width()) << "the box no longer cuts its text";
+  EXPECT_EQ(hosts.toolTip(), host);
+  EXPECT_EQ(hosts.itemData(0, Qt::ToolTipRole).toString(), host);
+  EXPECT_GT(hosts.view()->minimumWidth(), hosts.fontMetrics().horizontalAdvance(host));
+
+  const std::string node = "0[192.0.2.21]LUMIVANE Wi-Fi DMX node, stage left truss 1MAC:02:4C:56:53:00:01:";
+  form.TreeView1->AddItem(node);
+  display->RedrawDirty();
+  auto& tree = dynamic_cast<QTreeWidget&>(WidgetOf(*form.TreeView1));
+  EXPECT_EQ(tree.topLevelItem(0)->toolTip(0), QString::fromStdString(node));
+
+  TForm2& patch = program->Form2();
+  patch.ShowWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&display->ViewOf(patch)->Widget()));
+  ASSERT_FALSE(patch.ListView1->Columns().empty());
+  patch.ListView1->AddItem({"No.512", {"512", "24"}});  // the last row of a full list
+  display->RedrawDirty();
+  auto& list = dynamic_cast<QTreeWidget&>(WidgetOf(*patch.ListView1));
+  ASSERT_EQ(list.topLevelItemCount(), 1);
+  EXPECT_EQ(list.topLevelItem(0)->toolTip(0), QStringLiteral("No.512"));
+  EXPECT_EQ(list.topLevelItem(0)->toolTip(2), QStringLiteral("24"));
 }
 
 // With --service: the two firmware pages, reached through their tabs, as a service technician sees them.
