@@ -15,27 +15,11 @@
 #include <string>
 
 #include "app/Unit1.h"
-#include "app/program.h"
-#include "gui/display.h"
-#include "gui/event_pump.h"
-#include "gui/qt_front_end.h"
-#include "platform/clock.h"
-#include "platform/datagram_sender.h"
-#include "platform/host_interfaces.h"
-#include "platform/manual_timer_service.h"
 #include "rdm/Unit2.h"
+#include "tests/gui/on_screen_program.h"
 
 namespace lumivane::gui::testing {
 namespace {
-
-class CountingSender final : public platform::DatagramSender {
- public:
-  void SendTo(const std::string& /*host*/, std::uint16_t /*port*/,
-              std::span<const std::uint8_t> /*bytes*/) override {
-    ++count;
-  }
-  std::size_t count = 0;
-};
 
 // The executable's folder as installed: the language files and button pictures of the ready folder
 // (the working folder), and config.cfg naming the language.
@@ -51,47 +35,14 @@ std::filesystem::path InstalledFolder(const std::string& language) {
   return path;
 }
 
-class LocalisedWindowsTest : public ::testing::TestWithParam<const char*> {
+class LocalisedWindowsTest : public ::testing::TestWithParam<const char*>, protected OnScreenProgram {
  protected:
-  LocalisedWindowsTest()
-      : exe_dir(InstalledFolder(GetParam())),
-        front_end([this](QDialog& dialog) {
-          if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) boxes.push_back(box->text().toStdString());
-          return static_cast<int>(QDialog::Rejected);
-        }),
-        pump([] {}),
-        application(front_end),
-        interfaces(std::vector<platform::InterfaceAddress>{{"192.0.2.10", "255.255.255.0"}}) {
-    pump.Attach(application);
-    program = std::make_unique<Program>(
-        SystemServices{application, udp, timers, clock, interfaces, serial_ports, serial_port, exe_dir, {}});
-    display = std::make_unique<Display>(pump);
-    front_end.SetOnFormShown([this](vcl::TForm& form) { display->ShowForm(form); });
-    display->AddForm(program->Form1());
-    display->AddForm(program->Form2());
-    display->ShowForm(program->Form1());
-  }
+  LocalisedWindowsTest() : OnScreenProgram(InstalledFolder(GetParam()), {}, {}) {}
   ~LocalisedWindowsTest() override {
-    front_end.SetOnFormShown({});
-    display.reset();
-    program.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(exe_dir, ignored);
+    CloseProgram();
     for (const std::string& box : boxes) ADD_FAILURE() << "message box: " << box;
   }
 
-  QWidget& WidgetOf(const vcl::TControl& control) {
-    QWidget* widget = display->WidgetOf(control);
-    if (widget == nullptr) throw std::runtime_error("no view for " + control.Name());
-    return *widget;
-  }
-  QWidget& WindowOf(vcl::TForm& form) { return display->ViewOf(form)->Widget(); }
-  static void Save(QWidget& window, const std::string& name) {
-    const char* folder = std::getenv("LUMIVANE_SCREENSHOT_DIR");
-    if (folder == nullptr) return;
-    EXPECT_TRUE(
-        window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QString::fromStdString(name)));
-  }
   static std::string TextOn(QWidget& widget) {
     if (auto* button = qobject_cast<QAbstractButton*>(&widget)) return button->text().toStdString();
     if (auto* label = qobject_cast<QLabel*>(&widget)) return label->text().toStdString();
@@ -109,20 +60,6 @@ class LocalisedWindowsTest : public ::testing::TestWithParam<const char*> {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&WindowOf(program->Form2())));
     QTest::qWait(50);
   }
-
-  std::filesystem::path exe_dir;
-  std::vector<std::string> boxes;
-  QtFrontEnd front_end;
-  EventPump pump;
-  vcl::TApplication application;
-  CountingSender udp;
-  platform::ManualTimerService timers;
-  platform::SteadyClock clock;
-  platform::FixedInterfaceLister interfaces;
-  platform::FixedSerialPortLister serial_ports;
-  platform::TermiosSerialPort serial_port;  // never opened
-  std::unique_ptr<Program> program;
-  std::unique_ptr<Display> display;
 };
 
 TEST_P(LocalisedWindowsTest, BothWindowsShowTheirLanguagesCaptions) {

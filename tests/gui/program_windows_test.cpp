@@ -20,32 +20,13 @@
 #include <random>
 
 #include "app/Unit1.h"
-#include "app/program.h"
 #include "gui/display.h"
-#include "gui/event_pump.h"
 #include "gui/focus_ring.h"
-#include "gui/qt_front_end.h"
-#include "platform/clock.h"
-#include "platform/datagram_sender.h"
-#include "platform/host_interfaces.h"
-#include "platform/manual_timer_service.h"
 #include "rdm/Unit2.h"
+#include "tests/gui/on_screen_program.h"
 
 namespace lumivane::gui::testing {
 namespace {
-
-class RecordingSender final : public platform::DatagramSender {
- public:
-  void SendTo(const std::string& host, std::uint16_t port, std::span<const std::uint8_t> bytes) override {
-    sent.push_back({host, port, std::vector<std::uint8_t>(bytes.begin(), bytes.end())});
-  }
-  struct Sent {
-    std::string host;
-    std::uint16_t port;
-    std::vector<std::uint8_t> bytes;
-  };
-  std::vector<Sent> sent;
-};
 
 // The executable's folder: a fresh one, with the button pictures of the ready folder (the working
 // folder) when they are there, so that the screenshots show them.
@@ -61,59 +42,10 @@ std::filesystem::path MakeExecutableFolder() {
   return path;
 }
 
-class ProgramWindowsTest : public ::testing::Test {
+class ProgramWindowsTest : public ::testing::Test, protected OnScreenProgram {
  protected:
   explicit ProgramWindowsTest(ProgramOptions options = {}, std::vector<std::string> ports = {})
-      : exe_dir(MakeExecutableFolder()),
-        front_end([this](QDialog& dialog) {
-          if (auto* box = dynamic_cast<QMessageBox*>(&dialog)) boxes.push_back(box->text().toStdString());
-          return static_cast<int>(QDialog::Rejected);
-        }),
-        pump([] {}),
-        application(front_end),
-        interfaces(std::vector<platform::InterfaceAddress>{{"192.0.2.10", "255.255.255.0"}}),
-        serial_ports(std::move(ports)) {
-    pump.Attach(application);
-    program = std::make_unique<Program>(SystemServices{
-        application, udp, timers, clock, interfaces, serial_ports, serial_port, exe_dir, std::move(options)});
-    display = std::make_unique<Display>(pump);
-    front_end.SetOnFormShown([this](vcl::TForm& form) { display->ShowForm(form); });
-    display->AddForm(program->Form1());
-    display->AddForm(program->Form2());
-    display->ShowForm(program->Form1());
-  }
-  ~ProgramWindowsTest() override {
-    front_end.SetOnFormShown({});
-    display.reset();
-    program.reset();
-    std::error_code ignored;
-    std::filesystem::remove_all(exe_dir, ignored);
-  }
-
-  QWidget& WidgetOf(const vcl::TControl& control) {
-    QWidget* widget = display->WidgetOf(control);
-    if (widget == nullptr) throw std::runtime_error("no view for " + control.Name());
-    return *widget;
-  }
-  static void Save(QWidget& window, const char* name) {
-    const char* folder = std::getenv("LUMIVANE_SCREENSHOT_DIR");
-    if (folder == nullptr) return;
-    EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(folder) + QLatin1Char('/') + QLatin1String(name)));
-  }
-
-  std::filesystem::path exe_dir;
-  std::vector<std::string> boxes;
-  QtFrontEnd front_end;
-  EventPump pump;  // outlives the application it is attached to
-  vcl::TApplication application;
-  RecordingSender udp;
-  platform::ManualTimerService timers;
-  platform::SteadyClock clock;
-  platform::FixedInterfaceLister interfaces;
-  platform::FixedSerialPortLister serial_ports;
-  platform::TermiosSerialPort serial_port;  // never opened
-  std::unique_ptr<Program> program;
-  std::unique_ptr<Display> display;
+      : OnScreenProgram(MakeExecutableFolder(), std::move(options), std::move(ports)) {}
 };
 
 TEST_F(ProgramWindowsTest, TheMainWindowIsShownAndThePatchWindowStartsHidden) {
