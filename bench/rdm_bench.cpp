@@ -12,6 +12,7 @@
 #include "bench/bench_program.h"
 #include "bench/counting_allocator.h"
 #include "bench/per_call.h"
+#include "tests/support/rdm_packets.h"
 #include "tests/unit/rdm_golden_packets.h"
 
 namespace {
@@ -26,59 +27,12 @@ std::vector<std::uint8_t> TodData(std::uint32_t first, std::size_t count) {
   return lumivane::golden::TodData(0, 0, 0x00, uids, lumivane::golden::TestSideCrc(uids));
 }
 
-// A GET DEVICE_INFO response from 4C56:device (footprint 12, start address 33).
+// A GET DEVICE_INFO response from 4C56:device (footprint 12, start address 33), its checksum right.
 std::vector<std::uint8_t> DeviceInfoReply(std::uint32_t device) {
-  std::vector<std::uint8_t> p = {'A',
-                                 'r',
-                                 't',
-                                 '-',
-                                 'N',
-                                 'e',
-                                 't',
-                                 0,
-                                 0x00,
-                                 0x83,
-                                 0x00,
-                                 14,
-                                 1,
-                                 0,
-                                 0,
-                                 0,
-                                 0,
-                                 0,
-                                 0,
-                                 0,
-                                 0,
-                                 0,
-                                 0,
-                                 0,
-                                 0x01,
-                                 43,
-                                 0x88,
-                                 0x88,
-                                 0,
-                                 0,
-                                 0,
-                                 1,
-                                 0x4C,
-                                 0x56,
-                                 static_cast<std::uint8_t>(device >> 24),
-                                 static_cast<std::uint8_t>(device >> 16),
-                                 static_cast<std::uint8_t>(device >> 8),
-                                 static_cast<std::uint8_t>(device),
-                                 0,
-                                 0x00,
-                                 0,
-                                 0,
-                                 0,
-                                 0x21,
-                                 0x00,
-                                 0x60,
-                                 19};
-  const std::uint8_t info[19] = {1, 0, 0, 5, 1, 1, 1, 0, 0, 0, 0, 12, 1, 3, 0, 33, 0, 0, 0};
-  p.insert(p.end(), info, info + 19);
-  p.push_back(0), p.push_back(0);
-  return p;
+  return lumivane::testing::RdmGetResponse(
+      {0x4C, 0x56, static_cast<std::uint8_t>(device >> 24), static_cast<std::uint8_t>(device >> 16),
+       static_cast<std::uint8_t>(device >> 8), static_cast<std::uint8_t>(device)},
+      0x0060, lumivane::testing::DeviceInfo({.personalities = 3, .start_address = 33}));
 }
 
 lumivane::bench::PerCall Measure(lumivane::TForm1& f, const std::vector<std::uint8_t>& datagram,

@@ -9,17 +9,13 @@
 #include "console/frame_record.h"
 #include "console/monitor.h"
 #include "console/show_file.h"
+#include "tests/support/packet_bytes.h"
 
 namespace {
 
 using lumivane::Scene;
-using Bytes = std::vector<std::uint8_t>;
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
+using lumivane::testing::Bytes;
+using lumivane::testing::Cat;
 
 Bytes Levels(std::initializer_list<std::uint8_t> first, std::uint8_t rest = 0) {
   Bytes levels(512, rest);

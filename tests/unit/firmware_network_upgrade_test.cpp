@@ -9,39 +9,23 @@
 #include <vector>
 
 #include "tests/support/test_program.h"
+#include "tests/support/upgrade_packets.h"
 
 namespace {
 
 using lumivane::TForm1;
+using lumivane::testing::Bytes;
 using lumivane::testing::BytesMatch;
+using lumivane::testing::Cat;
 using lumivane::testing::FakeEndpoint;
+using lumivane::testing::IapPacket;
 using lumivane::testing::TempDir;
 using lumivane::testing::TestProgram;
 using lumivane::testing::TestProgramOptions;
-using Bytes = std::vector<std::uint8_t>;
 using Lines = std::vector<std::string>;
 
 // The patch window's start-up uses sequence numbers 0..11.
 constexpr std::uint8_t kFirstSequence = 12;
-
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
-
-// A vendor upgrade packet as it must go out.
-Bytes IapPacket(std::uint8_t opcode_low, std::uint8_t sequence, const Bytes& payload,
-                std::uint8_t sub_uni = 0, std::uint8_t net = 0) {
-  return Cat({{'A', 'r', 't', '-', 'N', 'e', 't', 0},  // ID
-              {opcode_low, 0x86},                      // OpCode 0x8678 / 0x8679, low byte first
-              {0x00, 0x0E},                            // ProtVerHi, ProtVerLo 14
-              {sequence},                              // Sequence
-              {0x00},                                  // Physical
-              {sub_uni, net},                          // SubUni, Net
-              {static_cast<std::uint8_t>(payload.size() >> 8), static_cast<std::uint8_t>(payload.size())},
-              payload});
-}
 
 const Bytes kMarker = {'L', 'U', 'M', 'I', 'V', 'A', 'N', 'E', '_', 'I', 'A', 'P', '_',
                        'B', 'O', 'O', 'T', 'L', 'O', 'A', 'D', 'E', 'R', '_', '1'};

@@ -7,6 +7,7 @@
 
 #include "nodesim/serial_device.h"
 #include "nodesim/sim_node.h"
+#include "tests/support/upgrade_packets.h"
 #include "tests/unit/nodesim_packets.h"
 
 namespace nodesim_test {
@@ -20,15 +21,9 @@ const Bytes kMarker = Text("LUMIVANE_IAP_BOOTLOADER_1", 25);
 const Bytes kPlainImage = {0x61, 0x62, 0x63, 0x64};
 const Bytes kImageCrc = {0x36, 0x1C, 0x2F, 0xA6};
 
+// To universe 300 (SubUni 0x2C, Net 1), where NodeTwo's boot loader takes the image.
 Bytes IapPacket(std::uint8_t opcode_low, std::uint8_t sequence, const Bytes& payload) {
-  return Cat({kArtNetId,           // ID
-              {opcode_low, 0x86},  // OpCode 0x8678 or 0x8679, low byte first
-              {0x00, 0x0E},        // ProtVer 14
-              {sequence},          // Sequence
-              {0x00},              // Physical
-              {0x2C, 0x01},        // SubUni, Net: universe 300
-              {static_cast<std::uint8_t>(payload.size() >> 8), static_cast<std::uint8_t>(payload.size())},
-              payload});
+  return lumivane::testing::IapPacket(opcode_low, sequence, payload, 0x2C, 0x01);
 }
 
 std::vector<std::string> Lines(const nodesim::Reaction& reaction) {

@@ -13,15 +13,12 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/packet_bytes.h"
+
 namespace nodesim_test {
 
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
+using lumivane::testing::Bytes;
+using lumivane::testing::Cat;
 
 // `text` then zeros up to `size` bytes: a zero-terminated text field as it stands in a packet.
 inline Bytes Text(std::string_view text, std::size_t size) {

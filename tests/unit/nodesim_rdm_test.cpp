@@ -194,30 +194,22 @@ TEST(NodesimRdm, SetChangesWhatTheNextGetReturnsAndLogsTheChange) {
 
 // A request through the fixture's own message layer: sub-start code on, checksum added here by hand.
 Bytes Message(std::uint8_t command_class, std::uint16_t pid, Bytes data) {
-  Bytes m = {0x01,
-             static_cast<std::uint8_t>(24 + data.size()),
-             0x4C,
-             0x56,
-             0x00,
-             0x02,
-             0x00,
-             0x01,
-             0x88,
-             0x88,
-             0x00,
-             0x00,
-             0x00,
-             0x01,
-             0x09,
-             0x01,
-             0x00,
-             0x00,
-             0x00,
-             command_class,
-             static_cast<std::uint8_t>(pid >> 8),
-             static_cast<std::uint8_t>(pid & 0xFF),
-             static_cast<std::uint8_t>(data.size())};
-  m.insert(m.end(), data.begin(), data.end());
+  // clang-format off
+  Bytes m = Cat({
+      {0x01},                                                // 0  sub-start code
+      {static_cast<std::uint8_t>(24 + data.size())},         // 1  message length
+      {0x4C, 0x56, 0x00, 0x02, 0x00, 0x01},                  // 2  destination: the fixture
+      {0x88, 0x88, 0x00, 0x00, 0x00, 0x01},                  // 8  source: the controller
+      {0x09},                                                // 14 transaction number
+      {0x01},                                                // 15 port ID
+      {0x00},                                                // 16 message count
+      {0x00, 0x00},                                          // 17 sub-device
+      {command_class},                                       // 19 command class
+      {static_cast<std::uint8_t>(pid >> 8), static_cast<std::uint8_t>(pid & 0xFF)},  // 20 PID
+      {static_cast<std::uint8_t>(data.size())},              // 22 parameter data length
+      data,                                                  // 23 parameter data
+  });
+  // clang-format on
   unsigned sum = 0xCC;
   for (const std::uint8_t b : m) sum += b;
   m.push_back(static_cast<std::uint8_t>(sum >> 8 & 0xFF));

@@ -1,20 +1,18 @@
-// RDM packets as they must appear on the wire, written out from Art-Net and E1.20: ArtTodControl,
-// ArtTodData with the nodes' trailer, ArtRdm requests and responses. Check values and checksums are
-// literal, worked out by hand; nothing here comes from the program's own constants or code.
+// RDM packets as they must appear on the wire, written out from Art-Net and E1.20: ArtTodControl, ArtTodData
+// with the nodes' trailer and ArtRdm requests (the responses are in tests/support/rdm_packets.h). Check
+// values and checksums are literal, worked out by hand; nothing here comes from the program's own
+// constants or code.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/packet_bytes.h"
+
 namespace lumivane::golden {
 
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes Join(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes& part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
+using lumivane::testing::Bytes;
+using lumivane::testing::Cat;
 
 inline const Bytes kTodMarkerBytes = {'L', 'U', 'M', 'I', 'V', 'A', 'N', 'E', '-', 'T', 'O', 'D'};
 
@@ -34,36 +32,24 @@ inline Bytes ArtTodControl(std::uint8_t net, std::uint8_t address) {
 // ArtTodData for output A with the given UIDs (six bytes each), then the check value and the marker.
 inline Bytes TodData(std::uint8_t net, std::uint8_t address, std::uint8_t command_response,
                      const std::vector<Bytes>& uids, std::uint32_t check_value, std::uint8_t port = 1) {
-  Bytes p = {
-      'A',
-      'r',
-      't',
-      '-',
-      'N',
-      'e',
-      't',
-      0,  // ID
-      0x00,
-      0x81,  // OpCode 0x8100
-      0x00,
-      0x0E,  // ProtVer 14
-      0x01,  // RdmVer
-      port,  // Port
-      0,
-      0,
-      0,
-      0,
-      0,
-      0,                 // Spare1..6
-      0x01,              // BindIndex
-      net,               // Net
-      command_response,  // CommandResponse
-      address,           // Address
-      0x00,
-      static_cast<std::uint8_t>(uids.size()),  // UidTotal
-      0x00,                                    // BlockCount
-      static_cast<std::uint8_t>(uids.size()),  // UidCount
-  };
+  const auto count = static_cast<std::uint8_t>(uids.size());
+  // clang-format off
+  Bytes p = Cat({
+      {'A', 'r', 't', '-', 'N', 'e', 't', 0},  // 0  ID
+      {0x00, 0x81},                            // 8  OpCode 0x8100
+      {0x00, 0x0E},                            // 10 ProtVer 14
+      {0x01},                                  // 12 RdmVer
+      {port},                                  // 13 Port
+      {0, 0, 0, 0, 0, 0},                      // 14 Spare1..6
+      {0x01},                                  // 20 BindIndex
+      {net},                                   // 21 Net
+      {command_response},                      // 22 CommandResponse
+      {address},                               // 23 Address
+      {0x00, count},                           // 24 UidTotal
+      {0x00},                                  // 26 BlockCount
+      {count},                                 // 27 UidCount
+  });
+  // clang-format on
   for (const Bytes& uid : uids) p.insert(p.end(), uid.begin(), uid.end());
   p.push_back(static_cast<std::uint8_t>(check_value >> 24));
   p.push_back(static_cast<std::uint8_t>(check_value >> 16));
@@ -111,24 +97,6 @@ inline Bytes ArtRdmRequest(std::uint8_t net, std::uint8_t address, const Bytes& 
   p.insert(p.end(), message.begin(), message.end());
   p.resize(304, 0);
   return p;
-}
-
-// An ArtRdm response as a node sends it: header, then the message, no padding.
-inline Bytes ArtRdmResponse(const Bytes& message, std::uint8_t net = 0, std::uint8_t address = 0) {
-  Bytes p = {'A',  'r', 't', '-', 'N', 'e', 't', 0, 0x00, 0x83, 0x00, 0x0E,
-             0x01, 0,   0,   0,   0,   0,   0,   0, 0,    net,  0x00, address};
-  p.insert(p.end(), message.begin(), message.end());
-  return p;
-}
-
-// `message` (sub-start code through checksum) with its last two bytes set to the E1.20 checksum, worked
-// here on the test's side: the 16-bit sum of the start code 0xCC and every byte before the checksum.
-inline Bytes WithTestSideChecksum(Bytes message) {
-  unsigned sum = 0xCC;
-  for (std::size_t i = 0; i + 2 < message.size(); ++i) sum += message[i];
-  message[message.size() - 2] = static_cast<std::uint8_t>(sum >> 8 & 0xFF);
-  message[message.size() - 1] = static_cast<std::uint8_t>(sum & 0xFF);
-  return message;
 }
 
 }  // namespace lumivane::golden

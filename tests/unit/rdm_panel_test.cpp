@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/rdm_packets.h"
 #include "tests/support/test_program.h"
 #include "tests/unit/rdm_golden_packets.h"
 
@@ -28,55 +29,12 @@ std::uint8_t DeviceIdLowOf(const FakeEndpoint::Sent& s) { return s.bytes.at(31);
 
 // A GET response from device 0D0A:000001xx with the given PID and data, its checksum right.
 Bytes Response(std::uint8_t device, std::uint16_t pid, const Bytes& data) {
-  Bytes m = {0x01,
-             static_cast<std::uint8_t>(24 + data.size()),
-             0x88,
-             0x88,
-             0x00,
-             0x00,
-             0x00,
-             0x01,
-             0x0D,
-             0x0A,
-             0x00,
-             0x00,
-             0x01,
-             device,
-             0x00,
-             0x00,
-             0x00,
-             0x00,
-             0x00,
-             0x21,
-             static_cast<std::uint8_t>(pid >> 8),
-             static_cast<std::uint8_t>(pid),
-             static_cast<std::uint8_t>(data.size())};
-  m.insert(m.end(), data.begin(), data.end());
-  m.insert(m.end(), {0x00, 0x00});
-  return golden::ArtRdmResponse(golden::WithTestSideChecksum(m));
+  return lumivane::testing::RdmGetResponse({0x0D, 0x0A, 0x00, 0x00, 0x01, device}, pid, data);
 }
 
 // DEVICE_INFO with footprint 12, personality 1 of `count`, start address `start`.
 Bytes DeviceInfo(std::uint8_t count, std::uint16_t start = 1) {
-  return {0x01,
-          0x00,
-          0x00,
-          0x05,
-          0x01,
-          0x01,
-          0x01,
-          0x00,
-          0x00,
-          0x00,
-          0x00,
-          0x0C,
-          0x01,
-          count,
-          static_cast<std::uint8_t>(start >> 8),
-          static_cast<std::uint8_t>(start),
-          0x00,
-          0x00,
-          0x00};
+  return lumivane::testing::DeviceInfo({.personalities = count, .start_address = start});
 }
 
 class RdmPanel : public ::testing::Test {

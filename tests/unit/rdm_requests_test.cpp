@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/rdm_packets.h"
 #include "tests/support/test_program.h"
 #include "tests/unit/rdm_golden_packets.h"
 
@@ -14,8 +15,8 @@ namespace {
 
 using lumivane::TForm1;
 using lumivane::golden::ArtRdmRequest;
-using lumivane::golden::ArtRdmResponse;
 using lumivane::testing::BytesMatch;
+using lumivane::testing::RdmGetResponse;
 using lumivane::testing::TestProgram;
 using Bytes = std::vector<std::uint8_t>;
 using Lines = std::vector<std::string>;
@@ -190,52 +191,16 @@ TEST_F(RdmRequests, TransactionNumberWrapsAfter256Requests) {
 
 // ---- responses ----
 
-// A GET response from `source` (six bytes) to the controller, PID and parameter data as given, its
-// checksum right.
-Bytes GetResponse(const Bytes& source, std::uint16_t pid, const Bytes& data,
-                  std::uint8_t response_type = 0x00, std::uint8_t command_class = 0x21) {
-  Bytes m = {0x01, static_cast<std::uint8_t>(24 + data.size()), 0x88, 0x88, 0x00, 0x00, 0x00, 0x01};
-  m.insert(m.end(), source.begin(), source.end());
-  const Bytes rest = {0x00,
-                      response_type,
-                      0x00,
-                      0x00,
-                      0x00,
-                      command_class,
-                      static_cast<std::uint8_t>(pid >> 8),
-                      static_cast<std::uint8_t>(pid & 0xFF),
-                      static_cast<std::uint8_t>(data.size())};
-  m.insert(m.end(), rest.begin(), rest.end());
-  m.insert(m.end(), data.begin(), data.end());
-  m.push_back(0x00);
-  m.push_back(0x00);
-  return ArtRdmResponse(lumivane::golden::WithTestSideChecksum(m));
-}
-
 const Bytes kDeviceOne = {0x12, 0x34, 0x56, 0x78, 0x9A, 0xBC};
 const Bytes kDeviceTwo = {0x0D, 0x0A, 0x00, 0x00, 0x01, 0x24};
 
 // DEVICE_INFO: category 0x0102, footprint 16, personality 2 of 3, start address 33.
 Bytes DeviceInfo(std::uint16_t category = 0x0102, std::uint16_t start = 33, std::uint8_t current = 2) {
-  return {0x01,
-          0x00,
-          0x00,
-          0x05,
-          static_cast<std::uint8_t>(category >> 8),
-          static_cast<std::uint8_t>(category),
-          0x01,
-          0x00,
-          0x00,
-          0x00,
-          0x00,
-          0x10,
-          current,
-          0x03,
-          static_cast<std::uint8_t>(start >> 8),
-          static_cast<std::uint8_t>(start),
-          0x00,
-          0x00,
-          0x00};
+  return lumivane::testing::DeviceInfo({.category = category,
+                                        .footprint = 16,
+                                        .personality = current,
+                                        .personalities = 3,
+                                        .start_address = start});
 }
 
 class RdmResponses : public RdmRequests {
@@ -247,7 +212,7 @@ class RdmResponses : public RdmRequests {
 };
 
 TEST_F(RdmResponses, DeviceInfoFillsTheEntryItsSourceNamesAndThePanelOfThatDevice) {
-  program.Receive(GetResponse(kDeviceOne, 0x0060, DeviceInfo()), "2.168.1.20");
+  program.Receive(RdmGetResponse(kDeviceOne, 0x0060, DeviceInfo()), "2.168.1.20");
   EXPECT_EQ(f.Devices.UidTable[0].Footprint, 16);
   EXPECT_EQ(f.Devices.UidTable[0].StartSlot, 32);
   EXPECT_EQ(f.ComboBox_UID->Items()[0], "1 UID:0x123456789ABC Addr:033 Ch:016 Uni:0");
@@ -262,7 +227,7 @@ TEST_F(RdmResponses, DeviceInfoFillsTheEntryItsSourceNamesAndThePanelOfThatDevic
 
 TEST_F(RdmResponses, DeviceInfoOfAnotherDeviceGoesIntoItsEntryButNotIntoThePanel) {
   f.Devices.RdmTargetIndex = 0;  // the last request went to device 1; device 2 answers late
-  program.Receive(GetResponse(kDeviceTwo, 0x0060, DeviceInfo()), "2.168.1.20");
+  program.Receive(RdmGetResponse(kDeviceTwo, 0x0060, DeviceInfo()), "2.168.1.20");
   EXPECT_EQ(f.Devices.UidTable[0].Footprint, 0);
   EXPECT_EQ(f.Devices.UidTable[1].Footprint, 16);
   EXPECT_EQ(f.ComboBox_UID->Items()[1], "2 UID:0x0D0A00000124 Addr:033 Ch:016 Uni:7");
@@ -272,7 +237,7 @@ TEST_F(RdmResponses, DeviceInfoOfAnotherDeviceGoesIntoItsEntryButNotIntoThePanel
 }
 
 TEST_F(RdmResponses, DeviceInfoFromAnUnknownUidWritesNoEntry) {
-  program.Receive(GetResponse({0x0D, 0x0A, 0, 0, 0x09, 0x99}, 0x0060, DeviceInfo()), "2.168.1.20");
+  program.Receive(RdmGetResponse({0x0D, 0x0A, 0, 0, 0x09, 0x99}, 0x0060, DeviceInfo()), "2.168.1.20");
   EXPECT_EQ(f.Devices.UidTable[0].Footprint, 0);
   EXPECT_EQ(f.Devices.UidTable[1].Footprint, 0);
   EXPECT_EQ(program.NewLog().size(), 1u);
@@ -285,18 +250,20 @@ TEST_F(RdmResponses, OnlyAcknowledgedCompleteRepliesAreActedOn) {
     Lines log;
   };
   const std::string received = "Receive from IP2.168.1.20 RDM_GET_COMMAND_RESPONSE PID:0x0060";
-  Bytes cut = GetResponse(kDeviceOne, 0x0060, DeviceInfo());
+  Bytes cut = RdmGetResponse(kDeviceOne, 0x0060, DeviceInfo());
   cut.resize(47 + 18);
   Bytes sixteen = DeviceInfo();
   sixteen.resize(16);
   const Case cases[] = {
       // The DEVICE_INFO bytes where the reason would be: 01 00, a reason E1.20 does not name.
       {"NACK",
-       GetResponse(kDeviceOne, 0x0060, DeviceInfo(), 0x02),
+       RdmGetResponse(kDeviceOne, 0x0060, DeviceInfo(), 0x02),
        {received, "NACK PID:0x0060 reason:0x0100"}},
-      {"ACK_TIMER", GetResponse(kDeviceOne, 0x0060, DeviceInfo(), 0x01), {received, "ACK_TIMER PID:0x0060"}},
+      {"ACK_TIMER",
+       RdmGetResponse(kDeviceOne, 0x0060, DeviceInfo(), 0x01),
+       {received, "ACK_TIMER PID:0x0060"}},
       {"PDL past the datagram", cut, {"RDM answer from UID:0x123456789ABC dropped: checksum error"}},
-      {"PDL below 19", GetResponse(kDeviceOne, 0x0060, sixteen), {received}},
+      {"PDL below 19", RdmGetResponse(kDeviceOne, 0x0060, sixteen), {received}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -309,7 +276,7 @@ TEST_F(RdmResponses, OnlyAcknowledgedCompleteRepliesAreActedOn) {
 
 TEST_F(RdmResponses, StartAddressZeroOrOneStoresSlotZeroAndOtherCategoriesShowSlash) {
   for (const std::uint16_t start : {std::uint16_t{0}, std::uint16_t{1}}) {
-    program.Receive(GetResponse(kDeviceOne, 0x0060, DeviceInfo(0x0200, start)), "2.168.1.20");
+    program.Receive(RdmGetResponse(kDeviceOne, 0x0060, DeviceInfo(0x0200, start)), "2.168.1.20");
     EXPECT_EQ(f.Devices.UidTable[0].StartSlot, 0);
     EXPECT_EQ(f.Edit_address->Text(), "1");
     EXPECT_EQ(f.Edit_Category->Text(), "/");
@@ -318,30 +285,30 @@ TEST_F(RdmResponses, StartAddressZeroOrOneStoresSlotZeroAndOtherCategoriesShowSl
 }
 
 TEST_F(RdmResponses, TextsAreCutAt32BytesStopAtNulAndAreDecodedFromCodePage936) {
-  program.Receive(GetResponse(kDeviceOne, 0x0081, {'A', 'C', 'M', 'E', 0x00, 'X'}), "2.168.1.20");
+  program.Receive(RdmGetResponse(kDeviceOne, 0x0081, {'A', 'C', 'M', 'E', 0x00, 'X'}), "2.168.1.20");
   EXPECT_EQ(f.Edit_Manu->Text(), "ACME");
-  program.Receive(GetResponse(kDeviceOne, 0x0080, Bytes(40, 'm')), "2.168.1.20");
+  program.Receive(RdmGetResponse(kDeviceOne, 0x0080, Bytes(40, 'm')), "2.168.1.20");
   EXPECT_EQ(f.Edit_Model->Text(), std::string(32, 'm'));
-  program.Receive(GetResponse(kDeviceOne, 0x0082, {0xB5, 0xC6, 0xB9, 0xE2}), "2.168.1.20");
+  program.Receive(RdmGetResponse(kDeviceOne, 0x0082, {0xB5, 0xC6, 0xB9, 0xE2}), "2.168.1.20");
   EXPECT_EQ(f.Edit_DeviceName->Text(), "灯光");
   // Another device's label does not replace the panel's.
-  program.Receive(GetResponse(kDeviceTwo, 0x0082, {'O', 't', 'h', 'e', 'r'}), "2.168.1.20");
+  program.Receive(RdmGetResponse(kDeviceTwo, 0x0082, {'O', 't', 'h', 'e', 'r'}), "2.168.1.20");
   EXPECT_EQ(f.Edit_DeviceName->Text(), "灯光");
 }
 
 TEST_F(RdmResponses, PersonalityItemsKeepTheirNumberAndTheCurrentOneIsSelectedWhateverTheOrder) {
-  program.Receive(GetResponse(kDeviceOne, 0x0060, DeviceInfo(0x0101, 1, 2)), "2.168.1.20");
-  program.Receive(GetResponse(kDeviceOne, 0x00E1, {0x02, 0x00, 0x10, 'x'}), "2.168.1.20");
-  program.Receive(GetResponse(kDeviceOne, 0x00E1, {0x01, 0x00, 0x0C}), "2.168.1.20");
+  program.Receive(RdmGetResponse(kDeviceOne, 0x0060, DeviceInfo(0x0101, 1, 2)), "2.168.1.20");
+  program.Receive(RdmGetResponse(kDeviceOne, 0x00E1, {0x02, 0x00, 0x10, 'x'}), "2.168.1.20");
+  program.Receive(RdmGetResponse(kDeviceOne, 0x00E1, {0x01, 0x00, 0x0C}), "2.168.1.20");
   EXPECT_EQ(f.ComboBox_personality->Items(), (std::vector<std::string>{"Mode 2(16ch)", "Mode 1(12ch)"}));
   EXPECT_EQ(f.ComboBox_personality->ItemIndex(), 0);
-  program.Receive(GetResponse(kDeviceOne, 0x0060, DeviceInfo(0x0101, 1, 1)), "2.168.1.20");
+  program.Receive(RdmGetResponse(kDeviceOne, 0x0060, DeviceInfo(0x0101, 1, 1)), "2.168.1.20");
   EXPECT_EQ(f.ComboBox_personality->ItemIndex(), 1);
   program.Endpoint().Take();
   f.SetPersonality();
   EXPECT_EQ(OnlySent()[47], 0x01);  // the number of the item selected, not its position
   // Personality 0 leaves the selection alone.
-  program.Receive(GetResponse(kDeviceOne, 0x0060, DeviceInfo(0x0101, 1, 0)), "2.168.1.20");
+  program.Receive(RdmGetResponse(kDeviceOne, 0x0060, DeviceInfo(0x0101, 1, 0)), "2.168.1.20");
   EXPECT_EQ(f.ComboBox_personality->ItemIndex(), 1);
 }
 
@@ -371,7 +338,8 @@ TEST_F(RdmResponses, AnOutcomeOtherThanAPlainAckFollowsTheReceiveLineForGetAndSe
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    program.Receive(GetResponse(kDeviceOne, c.pid, c.data, c.response_type, c.command_class), "2.168.1.20");
+    program.Receive(RdmGetResponse(kDeviceOne, c.pid, c.data, c.response_type, c.command_class),
+                    "2.168.1.20");
     char received[96];
     std::snprintf(received, sizeof received, "Receive from IP2.168.1.20 RDM_%s_COMMAND_RESPONSE PID:0x%04X",
                   c.command_class == 0x31 ? "SET" : "GET", c.pid);
@@ -426,9 +394,9 @@ TEST_F(RdmResponses, AnAnswerWhoseChecksumDoesNotAddUpIsDroppedWithOneLine) {
 }
 
 TEST_F(RdmResponses, SetResponsesAndUnhandledPidsOnlyLogAndOtherClassesNothing) {
-  program.Receive(GetResponse(kDeviceOne, 0x00F0, {0x00, 0x05}), "2.168.1.20");
-  program.Receive(GetResponse(kDeviceOne, 0x1000, {}, 0x00, 0x31), "2.168.1.20");
-  program.Receive(GetResponse(kDeviceOne, 0x0060, DeviceInfo(), 0x00, 0x11), "2.168.1.20");
+  program.Receive(RdmGetResponse(kDeviceOne, 0x00F0, {0x00, 0x05}), "2.168.1.20");
+  program.Receive(RdmGetResponse(kDeviceOne, 0x1000, {}, 0x00, 0x31), "2.168.1.20");
+  program.Receive(RdmGetResponse(kDeviceOne, 0x0060, DeviceInfo(), 0x00, 0x11), "2.168.1.20");
   EXPECT_EQ(program.NewLog(), (Lines{"Receive from IP2.168.1.20 RDM_GET_COMMAND_RESPONSE PID:0x00F0",
                                      "Receive from IP2.168.1.20 RDM_SET_COMMAND_RESPONSE PID:0x1000"}));
   EXPECT_EQ(f.Devices.UidTable[0].Footprint, 0);
