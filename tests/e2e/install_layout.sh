@@ -15,7 +15,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 chmod 755 "$work"
 prefix="$work/my prefix"
-programs=(lumivane lumivane-headless lumivane-nodesim)
+programs=(lumivane lumivane-headless lumivane-nodesim lumivane-cli)
 user=65534  # nobody: may read the prefix, may not write it
 
 fail() {
