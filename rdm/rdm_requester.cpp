@@ -21,6 +21,9 @@ namespace {
 constexpr std::size_t kMaxAssembledBytes = 65535;
 // Queued messages for other requests that a QUEUED_MESSAGE fetch may pass over before giving up.
 constexpr int kMaxForeignQueued = 16;
+// ACK_TIMER answers one call may get before it gives up: a device that never gets its reply ready must
+// not hold the caller for ever.
+constexpr int kMaxAckTimers = 8;
 // The status type asked with QUEUED_MESSAGE: with nothing queued the device answers STATUS_MESSAGES of
 // this type and worse, and clears them, so the narrowest type clears least.
 constexpr std::uint8_t kQueuedStatusType = e120::status_type::kError;
@@ -205,6 +208,15 @@ bool RdmRequester::Receive(std::span<const std::uint8_t> datagram) {
       if (reply.data.size() != 2) {
         ++refused_;
         return false;
+      }
+      if (++f.ack_timers > kMaxAckTimers) {
+        Finish({RdmOutcome::NoAnswer,
+                {},
+                0,
+                reply.message_count,
+                UidText(f.call.uid) + " answered ACK_TIMER " + std::to_string(kMaxAckTimers) +
+                    " times and no reply followed"});
+        return true;
       }
       const int tenths = bytes::GetBe16(reply.data, 0);
       f.phase = Phase::AckTimerWait;

@@ -89,6 +89,7 @@ class RdmRequester {
     std::vector<std::uint8_t> transactions;  // of the message being asked, every send of it
     int sends = 0;
     int foreign_queued = 0;
+    int ack_timers = 0;
     std::chrono::nanoseconds deadline{};
   };
 

@@ -3,9 +3,11 @@
 // looks for a trailer.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace lumivane::rdm {
@@ -20,6 +22,17 @@ struct TodBlock {
   std::uint8_t block_count = 0;
   std::vector<std::uint64_t> uids;
 };
+
+// The ArtTodData fields the collection needs beyond those the windows read.
+namespace tod_data_more {
+inline constexpr std::size_t kBindIndex = 20;
+inline constexpr std::size_t kUidTotal = 24;  // high byte first
+inline constexpr std::size_t kBlockCount = 26;
+}  // namespace tod_data_more
+
+// Reads an ArtTodData whose ID and OpCode the caller has recognised: only the UIDs the datagram holds
+// whole are taken, however many UidCount claims.
+TodBlock TodBlockOf(std::span<const std::uint8_t> datagram, std::uint32_t from);
 
 struct TodTable {
   std::uint32_t node = 0;

@@ -313,3 +313,24 @@ TEST_F(RdmRequesterTest, BlockingRunWaitsOutAckTimerOnTheClock) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RdmRequesterTest, ADeviceThatOnlyEverAnswersAckTimerIsGivenUpOn) {
+  Submit(Call(0x0082));
+  std::uint8_t tn = SentTransaction();
+  for (int round = 1; round <= 8; ++round) {
+    EXPECT_TRUE(
+        requester.Receive(Reply(tn, kAckTimer, kGetResponse, round == 1 ? 0x0082 : 0x0020, {0x00, 0x01})));
+    AdvanceTo(milliseconds(100 * round));
+    tn = SentTransaction();
+  }
+  EXPECT_TRUE(answers.empty());
+  EXPECT_TRUE(requester.Receive(Reply(tn, kAckTimer, kGetResponse, 0x0020, {0x00, 0x01})));
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].outcome, rdm::RdmOutcome::NoAnswer);
+  EXPECT_EQ(answers[0].failure, "7a70:00000001 answered ACK_TIMER 8 times and no reply followed");
+  EXPECT_EQ(endpoint.Count(), 0u);
+}
+
+}  // namespace
