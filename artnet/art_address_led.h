@@ -17,7 +17,6 @@ enum class LedCommand : std::uint8_t {
 };
 
 namespace address_led {
-inline constexpr std::uint8_t kNoChangePriority = 255;
 inline constexpr std::uint8_t kRootBindIndex = 1;
 }  // namespace address_led
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "artnet/art_address_led.h"
+#include "artnet/art_node_config.h"
 #include "artnet/art_poll.h"
 #include "artnet/artnet_protocol.h"
 #include "artnet/bytes.h"
@@ -34,7 +35,6 @@ namespace {
 
 using std::chrono::milliseconds;
 using std::chrono::nanoseconds;
-namespace layout = artnet::poll_reply_layout;
 
 constexpr int kPortsPerReply = 4;
 constexpr std::uint8_t kAtcFlush = 0x01;
@@ -328,19 +328,16 @@ int RunLocate(const Arguments& a, Network& net, std::ostream& out, std::ostream&
 
 int RunSetUniverses(const Arguments& a, Network& net, std::ostream& out, std::ostream& err) {
   // Net and Sub-Net from port 1, the low four bits of each port given; the rest says no change.
-  std::array<std::uint8_t, artnet::address::kBytes> p{};
-  PackArtNetHeader(artnet::OpCode::Address, p);
   const int u1 = a.universes[0];
-  p[artnet::address::kNetSwitch] = static_cast<std::uint8_t>(artnet::address::kProgram | (u1 >> 8));
-  p[artnet::address::kBindIndex] = static_cast<std::uint8_t>(a.bind_index);
-  std::fill_n(p.begin() + artnet::address::kSwIn, artnet::address::kPorts, artnet::address::kNoChange);
-  std::fill_n(p.begin() + artnet::address::kSwOut, artnet::address::kPorts, artnet::address::kNoChange);
+  artnet::ArtAddressFields fields;
+  fields.bind_index = static_cast<std::uint8_t>(a.bind_index);
+  fields.net_switch = static_cast<std::uint8_t>(artnet::address::kProgram | ((u1 >> 8) & 0x7F));
+  fields.sub_switch = static_cast<std::uint8_t>(artnet::address::kProgram | ((u1 >> 4) & 0x0F));
   for (std::size_t k = 0; k < a.universes.size(); ++k) {
-    p[artnet::address::kSwOut + k] =
-        static_cast<std::uint8_t>(artnet::address::kProgram | (a.universes[k] & 0x0F));
+    fields.sw_out[k] = static_cast<std::uint8_t>(artnet::address::kProgram | (a.universes[k] & 0x0F));
   }
-  p[artnet::address::kSubSwitch] = static_cast<std::uint8_t>(artnet::address::kProgram | ((u1 >> 4) & 0x0F));
-  p[artnet::address::kSwVideo] = artnet::address_led::kNoChangePriority;
+  std::array<std::uint8_t, artnet::address::kBytes> p{};
+  artnet::PackArtAddress(fields, p);
   const auto reply = SendForReply(a, net, a.node_address, p, a.retries + 1);
   const std::string node = platform::DottedQuad(a.node_address);
   if (!reply) {
@@ -365,6 +362,89 @@ int RunSetUniverses(const Arguments& a, Network& net, std::ostream& out, std::os
           << a.universes[k] << "\n";
       return 1;
     }
+  }
+  return 0;
+}
+
+// Sends the ArtIpProg to `to` until an ArtIpProgReply comes from any address (a node that took a new
+// address may answer from it).
+std::optional<std::pair<std::uint32_t, artnet::ArtIpProgReply>> IpProgExchange(
+    const Arguments& a, Network& net, std::uint32_t to, const artnet::ArtIpProgFields& f) {
+  std::array<std::uint8_t, artnet::ip_prog::kBytes> packet{};
+  artnet::PackArtIpProg(f, packet);
+  platform::Datagram d;
+  for (int t = 0; t <= a.retries; ++t) {
+    net.Send(to, packet);
+    const nanoseconds deadline = net.clock.Now() + milliseconds(a.PollTimeoutMs());
+    while (net.clock.Now() < deadline) {
+      while (net.Take(d)) {
+        if (IsOpCode(d, artnet::OpCode::IpProgReply)) {
+          return std::pair{d.from_address, artnet::ParseArtIpProgReply(BytesOf(d))};
+        }
+      }
+      net.wait_until(deadline);
+    }
+  }
+  return std::nullopt;
+}
+
+int RunSetIp(const Arguments& a, Network& net, std::ostream& out, std::ostream& err) {
+  const std::string node = platform::DottedQuad(a.node_address);
+  artnet::ArtIpProgFields f;
+  namespace ip = artnet::ip_prog;
+  if (a.dhcp) {
+    f.command = ip::kCommandEnableProgramming | ip::kCommandEnableDhcp;
+  } else {
+    f.command = ip::kCommandEnableProgramming | ip::kCommandProgramIp | ip::kCommandProgramMask;
+    f.ip = a.ip;
+    f.mask = a.mask;
+    if (a.gateway) {
+      f.command |= ip::kCommandProgramGateway;
+      f.gateway = *a.gateway;
+    }
+    if (!net.interface.Holds(a.ip)) {
+      err << "lumivane-cli: warning: " << platform::DottedQuad(a.ip) << " leaves the network of "
+          << platform::DottedQuad(net.interface.address) << "; this computer may not reach the node there\n";
+    }
+  }
+  const auto written = IpProgExchange(a, net, a.node_address, f);
+  if (!written) {
+    err << "lumivane-cli: no ArtIpProgReply from " << node << " after " << a.retries + 1 << " tries\n";
+    return 1;
+  }
+  // Read back from where the node now answers: a read-only ArtIpProg asks for its settings again.
+  const auto read = IpProgExchange(a, net, written->first, artnet::ArtIpProgFields{});
+  if (!read) {
+    err << "lumivane-cli: no answer to the read-back from " << platform::DottedQuad(written->first) << "\n";
+    return 1;
+  }
+  const artnet::ArtIpProgReply& r = read->second;
+  if (a.format == OutputFormat::Json) {
+    out << Json(Json::Object{})
+               .Add("ip", platform::DottedQuad(r.ip))
+               .Add("mask", platform::DottedQuad(r.mask))
+               .Add("gateway", platform::DottedQuad(r.gateway))
+               .Add("dhcp", r.dhcp())
+               .Dump();
+  } else {
+    out << node << ": ip " << platform::DottedQuad(r.ip) << " mask " << platform::DottedQuad(r.mask)
+        << " gateway " << platform::DottedQuad(r.gateway) << (r.dhcp() ? " dhcp" : " static") << "\n";
+  }
+  std::string differs;
+  if (a.dhcp) {
+    if (!r.dhcp()) differs = "DHCP is off";
+  } else if (r.dhcp()) {
+    differs = "DHCP is on";
+  } else if (r.ip != a.ip) {
+    differs = "the address is " + platform::DottedQuad(r.ip);
+  } else if (r.mask != a.mask) {
+    differs = "the mask is " + platform::DottedQuad(r.mask);
+  } else if (a.gateway && r.gateway != *a.gateway) {
+    differs = "the gateway is " + platform::DottedQuad(r.gateway);
+  }
+  if (!differs.empty()) {
+    err << "lumivane-cli: " << node << " did not take the settings: " << differs << "\n";
+    return 1;
   }
   return 0;
 }
@@ -791,8 +871,7 @@ int RunCommand(const Arguments& a, Network& net, std::ostream& out, std::ostream
       case CommandKind::RdmIdentify:
         return RunGetSet(a, net, out, err);
       case CommandKind::SetIp:
-        err << "lumivane-cli: set-ip is not built yet\n";
-        return 1;
+        return RunSetIp(a, net, out, err);
       case CommandKind::Help:
         return 0;
     }
