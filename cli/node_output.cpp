@@ -17,7 +17,6 @@ namespace {
 
 constexpr std::uint8_t kSwitchBits = 0x0F;
 
-
 std::string MacText(const std::array<std::uint8_t, 6>& mac) {
   std::array<char, 20> t{};
   std::snprintf(t.data(), t.size(), "%02x:%02x:%02x:%02x:%02x:%02x", mac[0], mac[1], mac[2], mac[3], mac[4],
@@ -35,11 +34,10 @@ std::string NameText(const std::array<std::uint8_t, N>& field) {
   return platform::ControlCharactersReplaced(ascii ? std::string(raw) : platform::Cp936ToUtf8(raw));
 }
 
-
 // Art-Net 4: the Net and Sub-Net switches with a port's own switch make its Port-Address.
 int SwitchesPortAddress(const artnet::ArtPollReply& r, std::uint8_t port_switch) {
-  return JoinPortAddress(r.net_switch,
-                         static_cast<std::uint8_t>((r.sub_switch & kSwitchBits) << 4 | (port_switch & kSwitchBits)));
+  return JoinPortAddress(r.net_switch, static_cast<std::uint8_t>((r.sub_switch & kSwitchBits) << 4 |
+                                                                 (port_switch & kSwitchBits)));
 }
 
 std::string PortsText(const artnet::ArtPollReply& r) {
@@ -54,7 +52,6 @@ std::string PortsText(const artnet::ArtPollReply& r) {
   }
   return text;
 }
-
 
 Json FlagsJson(const std::vector<artnet::NamedFlag>& flags) {
   Json o = Json::Object{};
@@ -105,7 +102,6 @@ Json NodeJson(const artnet::ArtPollReply& r) {
   return o;
 }
 
-
 std::string Hex16(unsigned v) {
   std::array<char, 8> t{};
   std::snprintf(t.data(), t.size(), "0x%04x", v & 0xFFFF);
@@ -139,13 +135,22 @@ std::vector<std::uint16_t> OutputPortAddresses(const artnet::ArtPollReply& r) {
 }
 
 Row NodeTableHeader() {
-  return {"IP", "MAC", "BIND", "SHORT NAME", "LONG NAME", "FIRMWARE", "OEM", "ESTA", "PORTS", "INDICATORS", "REPORT"};
+  return {"IP",  "MAC",  "BIND",  "SHORT NAME", "LONG NAME", "FIRMWARE",
+          "OEM", "ESTA", "PORTS", "INDICATORS", "REPORT"};
 }
 
 Row NodeTableRow(const artnet::ArtPollReply& r) {
-  return {platform::DottedQuad(ReplyIp(r)), MacText(r.mac), std::to_string(r.bind_index), NameText(r.short_name),
-          NameText(r.long_name), Hex16(r.version), Hex16(r.oem), Hex16(r.esta_manufacturer), PortsText(r),
-          std::string(artnet::IndicatorStateName(artnet::IndicatorStateOf(r.status1))), NameText(r.node_report)};
+  return {platform::DottedQuad(ReplyIp(r)),
+          MacText(r.mac),
+          std::to_string(r.bind_index),
+          NameText(r.short_name),
+          NameText(r.long_name),
+          Hex16(r.version),
+          Hex16(r.oem),
+          Hex16(r.esta_manufacturer),
+          PortsText(r),
+          std::string(artnet::IndicatorStateName(artnet::IndicatorStateOf(r.status1))),
+          NameText(r.node_report)};
 }
 
 Row NodeCsvHeader() {
@@ -162,19 +167,27 @@ Row NodeCsvHeader() {
 
 Row NodeCsvRow(const artnet::ArtPollReply& r) {
   const artnet::NodeStatus s = artnet::DecodeNodeStatus(r.status1, r.status2, r.status3);
-  std::string status = "indicators:" + std::string(s.indicators) + " authority:" +
-                       std::string(s.port_address_authority) + " failsafe:" + std::string(s.failsafe);
+  std::string status = "indicators:" + std::string(s.indicators) +
+                       " authority:" + std::string(s.port_address_authority) +
+                       " failsafe:" + std::string(s.failsafe);
   const std::string set = FlagsText(s.flags);
   if (!set.empty()) status += " " + set;
-  Row row = {platform::DottedQuad(ReplyIp(r)), MacText(r.mac), NameText(r.short_name), NameText(r.long_name),
-             std::to_string(r.version), std::to_string(r.oem), std::to_string(r.esta_manufacturer), status};
+  Row row = {platform::DottedQuad(ReplyIp(r)),
+             MacText(r.mac),
+             NameText(r.short_name),
+             NameText(r.long_name),
+             std::to_string(r.version),
+             std::to_string(r.oem),
+             std::to_string(r.esta_manufacturer),
+             status};
   for (int k = 0; k < kPortsPerReply; ++k) {
     const auto i = static_cast<std::size_t>(k);
     if (k < PortCount(r)) {
-      row.insert(row.end(), {std::to_string(PortUniverse(r, k)), std::string(artnet::PortDirection(r.port_types[i])),
-                             std::string(artnet::PortProtocol(r.port_types[i])),
-                             FlagsText(artnet::GoodInputFlags(r.good_input[i])),
-                             FlagsText(artnet::GoodOutputFlags(r.good_output_a[i], r.good_output_b[i]))});
+      row.insert(row.end(),
+                 {std::to_string(PortUniverse(r, k)), std::string(artnet::PortDirection(r.port_types[i])),
+                  std::string(artnet::PortProtocol(r.port_types[i])),
+                  FlagsText(artnet::GoodInputFlags(r.good_input[i])),
+                  FlagsText(artnet::GoodOutputFlags(r.good_output_a[i], r.good_output_b[i]))});
     } else {
       row.insert(row.end(), 5, "");
     }

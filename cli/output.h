@@ -46,6 +46,8 @@ class Json {
   // Appends to an array (a null becomes an empty array first).
   Json& Push(Json value);
 
+  bool IsNull() const { return std::holds_alternative<std::monostate>(value_); }
+
   // Two-space indentation, one key or element per line; a '\n' at the end.
   std::string Dump() const;
 

@@ -200,9 +200,67 @@ std::optional<std::vector<Json>> FieldValues(std::uint16_t pid, std::span<const 
   return values;
 }
 
+// The replies with a layout of their own, as JSON objects; null where the data does not fit.
+Json StructuredJson(std::uint16_t pid, std::span<const std::uint8_t> data) {
+  namespace p = rdm::e120::pid;
+  if (pid == p::kDeviceInfo) {
+    if (const auto i = rdm::ParseDeviceInfo(data)) {
+      return Json(Json::Object{})
+          .Add("protocol_version",
+               std::to_string(i->protocol_major) + "." + std::to_string(i->protocol_minor))
+          .Add("model_id", static_cast<int>(i->model_id))
+          .Add("product_category", static_cast<int>(i->product_category))
+          .Add("software_version_id", static_cast<std::int64_t>(i->software_version_id))
+          .Add("footprint", static_cast<int>(i->footprint))
+          .Add("current_personality", static_cast<int>(i->current_personality))
+          .Add("personality_count", static_cast<int>(i->personality_count))
+          .Add("start_address", static_cast<int>(i->start_address))
+          .Add("sub_device_count", static_cast<int>(i->sub_device_count))
+          .Add("sensor_count", static_cast<int>(i->sensor_count));
+    }
+  } else if (pid == p::kSensorValue) {
+    if (const auto v = rdm::ParseSensorValue(data)) {
+      return Json(Json::Object{})
+          .Add("number", static_cast<int>(v->number))
+          .Add("value", static_cast<int>(v->present))
+          .Add("lowest", static_cast<int>(v->lowest))
+          .Add("highest", static_cast<int>(v->highest))
+          .Add("recorded", static_cast<int>(v->recorded));
+    }
+  } else if (pid == p::kSensorDefinition) {
+    if (const auto d = rdm::ParseSensorDefinition(data)) {
+      return Json(Json::Object{})
+          .Add("number", static_cast<int>(d->number))
+          .Add("name", d->description)
+          .Add("type", std::string(rdm::SensorTypeName(d->type)))
+          .Add("unit", std::string(rdm::SensorUnitName(d->unit)))
+          .Add("prefix", std::string(rdm::SensorPrefixName(d->prefix)))
+          .Add("range", Json(Json::Array{d->range_min, d->range_max}))
+          .Add("normal", Json(Json::Array{d->normal_min, d->normal_max}))
+          .Add("recorded_support", static_cast<int>(d->recorded_support));
+    }
+  } else if (pid == p::kStatusMessages || pid == p::kQueuedMessage) {
+    if (const auto messages = rdm::ParseStatusMessages(data)) {
+      Json list = Json::Array{};
+      for (const rdm::StatusMessage& m : *messages) {
+        list.Push(Json(Json::Object{})
+                      .Add("sub_device", static_cast<int>(m.sub_device))
+                      .Add("type", std::string(rdm::StatusTypeName(m.type)))
+                      .Add("id", static_cast<int>(m.id))
+                      .Add("data1", static_cast<int>(m.data1))
+                      .Add("data2", static_cast<int>(m.data2))
+                      .Add("text", rdm::StatusMessageText(m.id, m.data1, m.data2)));
+      }
+      return list;
+    }
+  }
+  return Json{};
+}
+
 }  // namespace
 
 std::string DescribeAnswer(std::uint16_t pid, std::span<const std::uint8_t> data) {
+  if (const Json structured = StructuredJson(pid, data); !structured.IsNull()) return structured.Dump();
   if (pid == rdm::e120::pid::kSupportedParameters) {
     if (const auto pids = rdm::ParseSupportedParameters(data)) {
       std::string text;
@@ -232,6 +290,7 @@ std::string DescribeAnswer(std::uint16_t pid, std::span<const std::uint8_t> data
 }
 
 Json AnswerJson(std::uint16_t pid, std::span<const std::uint8_t> data) {
+  if (Json structured = StructuredJson(pid, data); !structured.IsNull()) return structured;
   if (pid == rdm::e120::pid::kSupportedParameters) {
     if (const auto pids = rdm::ParseSupportedParameters(data)) {
       Json list = Json::Array{};

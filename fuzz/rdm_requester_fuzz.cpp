@@ -29,7 +29,8 @@ constexpr std::uint64_t kUid = 0x7A7000000001;
 
 // The datagram as a reply to what was sent last: its transaction, from the device to the controller,
 // its message length and checksum made to agree.
-std::vector<std::uint8_t> Addressed(std::span<const std::uint8_t> datagram, const std::vector<std::uint8_t>& sent) {
+std::vector<std::uint8_t> Addressed(std::span<const std::uint8_t> datagram,
+                                    const std::vector<std::uint8_t>& sent) {
   std::vector<std::uint8_t> p(datagram.begin(), datagram.end());
   if (p.size() < 47 || sent.size() < 39) return p;
   const std::size_t pdl = std::min<std::size_t>(p[46], p.size() - 47);

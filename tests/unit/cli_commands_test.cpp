@@ -407,3 +407,17 @@ TEST(CliPidValues, TypedValuesForKnownParametersHexForTheRest) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CliPidValues, RepliesWithALayoutOfTheirOwnAreShownByField) {
+  EXPECT_EQ(cli::DescribeAnswer(0x0201, Bytes{0x00, 0x00, 0x29, 0x00, 0x12, 0x00, 0x30, 0xFF, 0xFF}),
+            "{\n  \"number\": 0,\n  \"value\": 41,\n  \"lowest\": 18,\n  \"highest\": 48,\n  \"recorded\": "
+            "-1\n}\n");
+  EXPECT_EQ(cli::AnswerJson(0x0030, Bytes{0x00, 0x00, 0x04, 0x00, 0x42, 0x00, 0x00, 0x00, 0x00}).Dump(),
+            "[\n  {\n    \"sub_device\": 0,\n    \"type\": \"error\",\n    \"id\": 66,\n    \"data1\": 0,\n"
+            "    \"data2\": 0,\n    \"text\": \"Tripped Breaker\"\n  }\n]\n");
+  EXPECT_EQ(cli::DescribeAnswer(0x0201, Bytes{0x00, 0x00}), "00 00\n");  // cut short: the bytes as they came
+}
+
+}  // namespace
