@@ -347,13 +347,15 @@ Discovery Discover(const Arguments& a, Network& net, std::optional<std::uint64_t
       while (net.Take(d)) {
         if (take_tod(d)) return result;
       }
-      if (a.universe && !result.tods.Tables().empty() && result.tods.AllComplete()) break;
-      if (!a.universe && result.tods.AllComplete() && result.tods.Tables().size() > 0 && round > 0) break;
+      // The first round waits its whole time: more nodes may hold tables for the same Port-Addresses.
+      if (round > 0 && result.tods.AllComplete()) break;
       net.wait_until(deadline);
     }
-    const auto missing = result.tods.IncompletePortAddresses();
-    if (missing.empty() || found()) break;
-    request(net.interface.Broadcast(), missing);
+    if (result.tods.AllComplete() || found()) break;
+    // The node whose table lacks blocks is asked for that Port-Address again; it sends every block.
+    for (const rdm::TodTable& t : result.tods.Tables()) {
+      if (!t.Complete()) request(t.node, {t.port_address});
+    }
   }
   return result;
 }

@@ -421,3 +421,32 @@ TEST(CliPidValues, RepliesWithALayoutOfTheirOwnAreShownByField) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CliRdm, DiscoverAsksAgainForATableWithBlocksMissingAndListsItWhole) {
+  Rig rig;
+  int requests = 0;
+  rig.node = [&](const FakeEndpoint::Sent& s) {
+    if (IsOp(s, 0x20)) rig.Answer(PollReply());
+    if (IsOp(s, 0x80)) {
+      ++requests;
+      // The first answer loses its second block on the way.
+      rig.Answer(TodData(0x0123, 3, 0, {0x7A7000000002, 0x7A7000000001}));
+      if (requests > 1) rig.Answer(TodData(0x0123, 3, 1, {0x7A7000000003}));
+    }
+  };
+  EXPECT_EQ(rig.Run("--timeout 100 rdm discover --csv"), 0);
+  EXPECT_EQ(requests, 2);
+  EXPECT_EQ(rig.out.str(),
+            "uid,universe,node,label,start_address,footprint,personality\n"
+            "7a70:00000001,291,10.0.0.7,,,,\n"
+            "7a70:00000002,291,10.0.0.7,,,,\n"
+            "7a70:00000003,291,10.0.0.7,,,,\n");
+  const auto second_request =
+      std::find_if(rig.sent.rbegin(), rig.sent.rend(), [](const auto& s) { return IsOp(s, 0x80); });
+  ASSERT_NE(second_request, rig.sent.rend());
+  EXPECT_EQ(second_request->host, "10.0.0.7");
+}
+
+}  // namespace
