@@ -134,8 +134,8 @@ void RdmRequester::Step() {
           {},
           0,
           0,
-          "no answer from " + UidText(f.call.uid) + " after " + std::to_string(tries) +
-              (tries == 1 ? " try" : " tries")});
+          std::string(f.nothing_queued ? "no queued reply from " : "no answer from ") + UidText(f.call.uid) +
+              " after " + std::to_string(tries) + (tries == 1 ? " try" : " tries")});
 }
 
 bool RdmRequester::Receive(std::span<const std::uint8_t> datagram) {
@@ -164,6 +164,7 @@ bool RdmRequester::Receive(std::span<const std::uint8_t> datagram) {
       // The fetch itself was answered: ACK_TIMER again, or a NACK; handled below.
     } else if (reply.command_class == get_response && reply.pid == e120::pid::kStatusMessages) {
       // Nothing queued yet: ask again shortly, as one of the tries.
+      f.nothing_queued = true;
       f.deadline = clock_.Now() + kNothingQueuedPause;
       return true;
     } else {

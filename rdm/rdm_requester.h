@@ -90,6 +90,7 @@ class RdmRequester {
     int sends = 0;
     int foreign_queued = 0;
     int ack_timers = 0;
+    bool nothing_queued = false;  // the last fetch was answered: no reply queued yet
     std::chrono::nanoseconds deadline{};
   };
 

@@ -334,3 +334,21 @@ TEST_F(RdmRequesterTest, ADeviceThatOnlyEverAnswersAckTimerIsGivenUpOn) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RdmRequesterTest, AFetchThatNeverFindsTheReplyQueuedSaysSo) {
+  Submit(Call(0x0082));
+  ASSERT_EQ(SentTransaction(), 0);
+  EXPECT_TRUE(requester.Receive(Reply(0, kAckTimer, kGetResponse, 0x0082, {0x00, 0x01})));
+  AdvanceTo(milliseconds(100));
+  for (std::uint8_t tn = 1; tn <= 3; ++tn) {
+    ASSERT_EQ(SentTransaction(), tn);
+    EXPECT_TRUE(requester.Receive(Reply(tn, kAck, kGetResponse, 0x0030, {})));
+    AdvanceTo(milliseconds(100 + 100 * tn));
+  }
+  ASSERT_EQ(answers.size(), 1u);
+  EXPECT_EQ(answers[0].failure, "no queued reply from 7a70:00000001 after 3 tries");
+}
+
+}  // namespace
