@@ -5,10 +5,17 @@
 #include <variant>
 #include <vector>
 
+#include <unistd.h>
+
+#include "app/port_sharing.h"
+#include "app/text_table.h"
+#include "artnet/artnet_protocol.h"
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/network.h"
 #include "platform/host_interfaces.h"
+#include "platform/port_holders.h"
+#include "platform/udp_endpoint.h"
 
 int main(int argc, char** argv) {
   namespace cli = lumivane::cli;
@@ -30,10 +37,19 @@ int main(int argc, char** argv) {
     std::cerr << "lumivane-cli: " << *error << "\n";
     return 1;
   }
-  cli::RealNetwork network(std::get<cli::ChosenInterface>(chosen));
-  if (network.PortWasHeld()) {
-    std::cerr << "lumivane-cli: warning: another program holds UDP port 6454; it misses the replies sent to "
-                 "this computer while this command runs\n";
+  const cli::ChosenInterface interface = std::get<cli::ChosenInterface>(chosen);
+  // Only a socket that takes what is sent to the chosen interface's address loses replies to this
+  // command: one bound to every address, or to that one. Looked at before this command binds.
+  const bool held = platform::PortHeldForAnyAddress(lumivane::artnet::kPort, {interface.address});
+  cli::RealNetwork network(interface);
+  std::vector<platform::PortHolder> holders;
+  for (const platform::PortHolder& h :
+       platform::FindPortHolders(lumivane::artnet::kPort, static_cast<int>(::getpid()))) {
+    if (h.local_address == 0 || h.local_address == interface.address) holders.push_back(h);
+  }
+  if (held || !holders.empty()) {
+    std::cerr << "lumivane-cli: warning: "
+              << lumivane::PortHeldLogLine(holders, network.IsBound(), lumivane::TextTable{}) << "\n";
   }
   if (!network.IsBound()) {
     std::cerr << "lumivane-cli: cannot receive on UDP port 6454\n";
