@@ -15,7 +15,8 @@ behind them and sets their labels, start addresses and personalities, sends
 DMX from faders with looping scenes and fades, and shows and records the DMX
 it receives. Chinese or English user interface.
 
-Also holds lumivane-headless, the same windows driven by a script, and
+Also holds lumivane-headless, the same windows driven by a script,
+lumivane-cli, the nodes and their RDM devices from the command line, and
 lumivane-nodesim, simulated nodes for trying the tool without hardware.")
 set(CPACK_DEBIAN_PACKAGE_SECTION electronics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
