@@ -21,6 +21,7 @@
 #include "platform/codepage.h"
 #include "platform/dotted_quad.h"
 #include "platform/shown_text.h"
+#include "rdm/art_tod.h"
 #include "rdm/art_tod_request.h"
 #include "rdm/e120_names.h"
 #include "rdm/e120_protocol.h"
@@ -303,11 +304,7 @@ Discovery Discover(const Arguments& a, Network& net, std::optional<std::uint64_t
   };
   const auto control = [&](std::uint32_t to, std::uint16_t pa, std::uint8_t command) {
     std::array<std::uint8_t, rdm::tod_control::kBytes> packet{};
-    PackArtNetHeader(artnet::OpCode::TodControl, packet);
-    const PortAddressBytes b = SplitPortAddress(pa);
-    packet[rdm::tod_control::kNet] = b.net;
-    packet[rdm::tod_control::kCommand] = command;
-    packet[rdm::tod_control::kAddress] = b.sub_uni;
+    rdm::PackArtTodControl(pa, command, packet);
     net.Send(to, packet);
   };
   const auto found = [&] { return wanted && result.tods.TableWith(*wanted).has_value(); };

@@ -3,8 +3,7 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "artnet/bytes.h"
-#include "artnet/port_address.h"
+#include "rdm/art_tod.h"
 #include "rdm/rdm_protocol.h"
 #include "rdm/tod_data.h"
 
@@ -15,18 +14,14 @@ constexpr std::uint8_t kTodNak = 0xFF;
 }  // namespace
 
 TodBlock TodBlockOf(std::span<const std::uint8_t> datagram, std::uint32_t from) {
-  TodBlock b;
-  b.node = from;
-  b.bind_index = bytes::Get8(datagram, tod_data_more::kBindIndex);
-  b.port_address =
-      JoinPortAddress(bytes::Get8(datagram, tod_data::kNet), bytes::Get8(datagram, tod_data::kAddress));
-  b.command_response = bytes::Get8(datagram, tod_data::kCommandResponse);
-  b.uid_total = bytes::GetBe16(datagram, tod_data_more::kUidTotal);
-  b.block_count = bytes::Get8(datagram, tod_data_more::kBlockCount);
-  const std::size_t claimed = bytes::Get8(datagram, tod_data::kUidCount);
+  const ArtTodData t = ParseArtTodData(datagram);
+  TodBlock b{from, t.bind_index, t.port_address, t.command_response, t.uid_total, t.block_count, {}};
+  // A standard node appends nothing after its list: the UIDs held whole are taken, however many
+  // UidCount claims.
   const std::size_t held =
       datagram.size() > tod_data::kUids ? (datagram.size() - tod_data::kUids) / tod_data::kUidBytes : 0;
-  for (std::size_t i = 0; i < std::min(claimed, held); ++i) b.uids.push_back(TodUidAt(datagram, i));
+  for (std::size_t i = 0; i < std::min<std::size_t>(t.uid_count, held); ++i)
+    b.uids.push_back(TodUidAt(datagram, i));
   return b;
 }
 

@@ -23,13 +23,6 @@ struct TodBlock {
   std::vector<std::uint64_t> uids;
 };
 
-// The ArtTodData fields the collection needs beyond those the windows read.
-namespace tod_data_more {
-inline constexpr std::size_t kBindIndex = 20;
-inline constexpr std::size_t kUidTotal = 24;  // high byte first
-inline constexpr std::size_t kBlockCount = 26;
-}  // namespace tod_data_more
-
 // Reads an ArtTodData whose ID and OpCode the caller has recognised: only the UIDs the datagram holds
 // whole are taken, however many UidCount claims.
 TodBlock TodBlockOf(std::span<const std::uint8_t> datagram, std::uint32_t from);

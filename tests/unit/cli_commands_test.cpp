@@ -450,3 +450,63 @@ TEST(CliRdm, DiscoverAsksAgainForATableWithBlocksMissingAndListsItWhole) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device with one sensor whose definition keeps no lowest or highest value, and one status message.
+void ScriptDeviceWithSensor(Rig& rig, std::uint8_t recorded_support) {
+  rig.node = [&rig, recorded_support](const FakeEndpoint::Sent& s) {
+    if (IsOp(s, 0x20)) rig.Answer(PollReply());
+    if (IsOp(s, 0x80)) rig.Answer(TodData(0x0123, 1, 0, {kUid}));
+    if (!IsOp(s, 0x83) || s.bytes.size() < 47) return;
+    const std::uint8_t tn = s.bytes[38];
+    const std::uint16_t pid = static_cast<std::uint16_t>(s.bytes[44] << 8 | s.bytes[45]);
+    const auto ack = [&](const Bytes& data) { rig.Answer(RdmReply(tn, 0x21, pid, data, kUid)); };
+    switch (pid) {
+      case 0x0060:  // DEVICE_INFO: footprint 12, start 1, one sensor
+        ack({0x01, 0x00, 0x01, 0x00, 0x01, 0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x0C, 0x01, 0x01, 0x00, 0x01,
+             0x00, 0x00, 0x01});
+        break;
+      case 0x0050:  // SUPPORTED_PARAMETERS
+        ack({0x00, 0x30, 0x02, 0x00, 0x02, 0x01});
+        break;
+      case 0x00C0:
+        ack({'v', '2'});
+        break;
+      case 0x0200:  // SENSOR_DEFINITION 0: temperature, centigrade, no prefix
+        ack({0x00, 0x00, 0x01, 0x00, 0xFF, 0xD8, 0x00, 0x96, 0x00, 0x0A, 0x00, 0x50, recorded_support, 'L',
+             'a', 'm', 'p'});
+        break;
+      case 0x0201:  // SENSOR_VALUE 0: 41, lowest 18, highest 48, recorded 39
+        ack({0x00, 0x00, 0x29, 0x00, 0x12, 0x00, 0x30, 0x00, 0x27});
+        break;
+      case 0x0030:  // STATUS_MESSAGES: sensor 0 over temp at 85
+        ack({0x00, 0x00, 0x03, 0x00, 0x21, 0x00, 0x00, 0x00, 0x55});
+        break;
+      default:  // unsupported: NACK unknown PID
+        rig.Answer(RdmReply(tn, 0x21, pid, {0x00, 0x00}, kUid, 0x02));
+    }
+  };
+}
+
+TEST(CliRdm, InfoShowsLowestAndHighestOnlyWhereTheSensorKeepsThem) {
+  for (const std::uint8_t support : {std::uint8_t{0x00}, std::uint8_t{0x03}}) {
+    Rig rig;
+    ScriptDeviceWithSensor(rig, support);
+    EXPECT_EQ(rig.Run("rdm info 7a70:00000001 --json"), 0) << rig.err.str();
+    const std::string json = rig.out.str();
+    const bool kept = support != 0;
+    for (const std::string& expected :
+         {std::string("\"software_version\": \"v2\""), std::string("\"label\": null"),
+          std::string("\"value\": 41"), std::string("\"name\": \"Lamp\""),
+          std::string("\"unit\": \"centigrade\""), std::string(kept ? "\"lowest\": 18" : "\"lowest\": null"),
+          std::string(kept ? "\"highest\": 48" : "\"highest\": null"),
+          std::string(kept ? "\"recorded\": 39" : "\"recorded\": null"),
+          std::string("\"text\": \"Sensor 0 over temp at 85 degrees C\"")}) {
+      EXPECT_NE(json.find(expected), std::string::npos) << expected << "\n" << json;
+    }
+    EXPECT_EQ(json.find("device_hours"), std::string::npos);  // not supported: not shown
+  }
+}
+
+}  // namespace
