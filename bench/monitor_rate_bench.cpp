@@ -112,8 +112,15 @@ std::uint64_t Stream(unsigned rate, double seconds, std::uint16_t port) {
   return sent;
 }
 
-// The program on the VIEW page, recording, while the stream runs; the frames it wrote.
-std::uint64_t ProgramRecords(unsigned rate, double seconds, const fs::path& work) {
+struct ProgramFigures {
+  std::uint64_t recorded = 0;
+  std::uint64_t kernel_dropped = 0;  // for want of room in the socket's buffer
+  std::uint64_t queue_dropped = 0;   // for want of room in the queue to the user-interface thread
+};
+
+// The program on the VIEW page, recording, while the stream runs; the frames it wrote and where the
+// others were lost.
+ProgramFigures ProgramRecords(unsigned rate, double seconds, const fs::path& work) {
   vcl::RecordingFrontEnd front_end;
   lumivane::ProgramOptions options;
   options.service_mode = true;  // the record button
@@ -132,9 +139,10 @@ std::uint64_t ProgramRecords(unsigned rate, double seconds, const fs::path& work
   sender.join();
   const auto drain = Clock::now() + std::chrono::seconds(1);
   while (Clock::now() < drain) runtime.RunOne(std::chrono::milliseconds(5));
-  const std::uint64_t recorded = f.Monitor.FramesRecorded;
+  const ProgramFigures figures{f.Monitor.FramesRecorded, runtime.Endpoint().KernelDroppedCount(),
+                               runtime.Endpoint().DroppedCount()};
   f.SpeedButton23->UserClick();
-  return recorded;
+  return figures;
 }
 
 // The floor: receive, build the record, write it; nothing else.
@@ -187,17 +195,20 @@ int main(int argc, char** argv) {
   fs::current_path(work);  // the recording is written to the current folder
   std::printf("ArtDmx over %u universes, %.0f s per rate; frames sent = rate x seconds\n", kUniverses,
               seconds);
-  std::printf("  rate/s    sent      program wrote  bare loop wrote\n");
+  std::printf("  rate/s    sent      program wrote  (lost: kernel, queue)  bare loop wrote\n");
   unsigned program_best = 0;
   unsigned bare_best = 0;
   bool program_lossless = true;
   bool bare_lossless = true;
   for (const unsigned rate : kRates) {
     const auto sent = static_cast<std::uint64_t>(rate * seconds);
-    const std::uint64_t program = ProgramRecords(rate, seconds, work);
+    const ProgramFigures figures = ProgramRecords(rate, seconds, work);
+    const std::uint64_t program = figures.recorded;
     const std::uint64_t bare = BareRecords(rate, seconds, work);
-    std::printf("  %7u  %8llu  %13llu  %15llu\n", rate, static_cast<unsigned long long>(sent),
-                static_cast<unsigned long long>(program), static_cast<unsigned long long>(bare));
+    std::printf(
+        "  %7u  %8llu  %13llu  %8llu, %8llu      %15llu\n", rate, static_cast<unsigned long long>(sent),
+        static_cast<unsigned long long>(program), static_cast<unsigned long long>(figures.kernel_dropped),
+        static_cast<unsigned long long>(figures.queue_dropped), static_cast<unsigned long long>(bare));
     std::fflush(stdout);
     // Without loss at this rate and at every lower one.
     if (program >= sent && program_lossless) program_best = rate;
