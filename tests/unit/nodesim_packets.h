@@ -3,6 +3,7 @@
 #pragma once
 
 #include "nodesim/node_settings.h"
+#include "nodesim/rdm_fixture.h"
 #include "tests/unit/nodesim_bytes.h"
 
 namespace nodesim_test {
@@ -21,6 +22,20 @@ inline nodesim::NodeSettings NodeTwo() {
   settings.net = 1;
   settings.sub_net = 2;
   settings.universe = {3, 4, 5, 15};
+  return settings;
+}
+
+// Fixture 1 behind NodeTwo's output A: 4C56:00020001 with two personalities.
+inline nodesim::FixtureSettings FixtureOne() {
+  nodesim::FixtureSettings settings;
+  settings.uid = 0x4C5600020001;
+  settings.label = "Fixture 1";
+  settings.manufacturer = "KORVELAN";
+  settings.model = "LUMIVANE sim par";
+  settings.model_id = 0x0100;
+  settings.category = 0x0101;
+  settings.software_version = 0x01000023;
+  settings.personalities = {{12, "12 channel mode"}, {16, "16 channel mode"}};
   return settings;
 }
 
@@ -132,15 +147,22 @@ inline Bytes ArtDmx(std::uint8_t sequence, std::uint8_t sub_uni, std::uint8_t ne
 // 4C56:00020001, port 1, sub-device 0. The checksum is summed here, by the test, from the start code on.
 inline Bytes FixtureRequest(std::uint8_t command_class, std::uint16_t pid, Bytes data = {},
                             std::uint8_t transaction = 9) {
+  // clang-format off
   Bytes m = Cat({
-      {0x01, static_cast<std::uint8_t>(24 + data.size())},  // sub-start code, length
-      {0x4C, 0x56, 0x00, 0x02, 0x00, 0x01},                 // destination
-      {0x88, 0x88, 0x00, 0x00, 0x00, 0x01},                 // source
-      {transaction, 0x01, 0x00, 0x00, 0x00},                // TN, port, count, sub-device
-      {command_class, static_cast<std::uint8_t>(pid >> 8), static_cast<std::uint8_t>(pid & 0xFF)},
-      {static_cast<std::uint8_t>(data.size())},  // PDL
-      data,
+      {0x01},                                         // 0  sub-start code
+      {static_cast<std::uint8_t>(24 + data.size())},  // 1  message length
+      {0x4C, 0x56, 0x00, 0x02, 0x00, 0x01},           // 2  destination: the fixture
+      {0x88, 0x88, 0x00, 0x00, 0x00, 0x01},           // 8  source: the controller
+      {transaction},                                  // 14 transaction number
+      {0x01},                                         // 15 port ID
+      {0x00},                                         // 16 message count
+      {0x00, 0x00},                                   // 17 sub-device
+      {command_class},                                // 19 command class
+      lumivane::testing::Be16(pid),                   // 20 parameter ID
+      {static_cast<std::uint8_t>(data.size())},       // 22 parameter data length
+      data,                                           // 23 parameter data
   });
+  // clang-format on
   unsigned sum = 0xCC;
   for (const std::uint8_t b : m) sum += b;
   m.push_back(static_cast<std::uint8_t>(sum >> 8 & 0xFF));

@@ -22,14 +22,7 @@ constexpr std::uint8_t kSet = 0x30;
 // A fixture with two sensors (a temperature that keeps its extremes and a recorded value, a voltage that
 // keeps neither), both hour counters and two status messages waiting.
 nodesim::FixtureSettings InfoFixture() {
-  nodesim::FixtureSettings settings;
-  settings.uid = 0x4C5600020001;
-  settings.label = "Fixture 1";
-  settings.manufacturer = "KORVELAN";
-  settings.model = "LUMIVANE sim par";
-  settings.model_id = 0x0100;
-  settings.category = 0x0101;
-  settings.software_version = 0x01000023;
+  nodesim::FixtureSettings settings = FixtureOne();
   settings.software_label = "LUMIVANE sim 1.0.35";
   settings.personalities = {{12, "12 channel mode"}};
   nodesim::Sensor temperature;

@@ -83,19 +83,6 @@ const Bytes kSetStartAddressAck = Cat({kArtRdmHeader,
                                            0x03, 0xC4,                          // checksum
                                        }});
 
-nodesim::FixtureSettings FixtureOne() {
-  nodesim::FixtureSettings settings;
-  settings.uid = 0x4C5600020001;
-  settings.label = "Fixture 1";
-  settings.manufacturer = "KORVELAN";
-  settings.model = "LUMIVANE sim par";
-  settings.model_id = 0x0100;
-  settings.category = 0x0101;
-  settings.software_version = 0x01000023;
-  settings.personalities = {{12, "12 channel mode"}, {16, "16 channel mode"}};
-  return settings;
-}
-
 SimNode NodeWith(std::vector<RdmFixture> fixtures, nodesim::Fault fault = nodesim::Fault::kNone) {
   SimNode node(2, NodeTwo(), fault, {}, {}, 1);
   node.AttachFixtures(0, std::move(fixtures));
@@ -192,31 +179,6 @@ TEST(NodesimRdm, SetChangesWhatTheNextGetReturnsAndLogsTheChange) {
   EXPECT_TRUE(SameBytes(std::span(get.sends[0].bytes).subspan(47 + 14, 2), Bytes{0x00, 0x11}));
 }
 
-// A request through the fixture's own message layer: sub-start code on, checksum added here by hand.
-Bytes Message(std::uint8_t command_class, std::uint16_t pid, Bytes data) {
-  // clang-format off
-  Bytes m = Cat({
-      {0x01},                                                // 0  sub-start code
-      {static_cast<std::uint8_t>(24 + data.size())},         // 1  message length
-      {0x4C, 0x56, 0x00, 0x02, 0x00, 0x01},                  // 2  destination: the fixture
-      {0x88, 0x88, 0x00, 0x00, 0x00, 0x01},                  // 8  source: the controller
-      {0x09},                                                // 14 transaction number
-      {0x01},                                                // 15 port ID
-      {0x00},                                                // 16 message count
-      {0x00, 0x00},                                          // 17 sub-device
-      {command_class},                                       // 19 command class
-      {static_cast<std::uint8_t>(pid >> 8), static_cast<std::uint8_t>(pid & 0xFF)},  // 20 PID
-      {static_cast<std::uint8_t>(data.size())},              // 22 parameter data length
-      data,                                                  // 23 parameter data
-  });
-  // clang-format on
-  unsigned sum = 0xCC;
-  for (const std::uint8_t b : m) sum += b;
-  m.push_back(static_cast<std::uint8_t>(sum >> 8 & 0xFF));
-  m.push_back(static_cast<std::uint8_t>(sum & 0xFF));
-  return m;
-}
-
 struct SetCase {
   const char* name;
   std::uint16_t pid;
@@ -240,7 +202,7 @@ TEST(NodesimRdm, EachParameterAnswersGetAndSetAsE120Says) {
   for (const SetCase& c : cases) {
     SCOPED_TRACE(c.name);
     RdmFixture fixture(FixtureOne(), FixtureFault::kNone, 100);
-    const nodesim::FixtureAnswer answer = fixture.Handle(Message(0x30, c.pid, c.data));
+    const nodesim::FixtureAnswer answer = fixture.Handle(FixtureRequest(0x30, c.pid, c.data));
     ASSERT_TRUE(answer.message.has_value());
     const Bytes& reply = *answer.message;
     EXPECT_EQ(reply[15], c.response_type);
@@ -254,7 +216,7 @@ TEST(NodesimRdm, EachParameterAnswersGetAndSetAsE120Says) {
 TEST(NodesimRdm, GetsReturnTheTextsAndPersonalities) {
   RdmFixture fixture(FixtureOne(), FixtureFault::kNone, 100);
   const auto text_of = [&](std::uint16_t pid, Bytes data = {}) {
-    const Bytes reply = *fixture.Handle(Message(0x20, pid, std::move(data))).message;
+    const Bytes reply = *fixture.Handle(FixtureRequest(0x20, pid, std::move(data))).message;
     return Bytes(reply.begin() + 23, reply.begin() + 23 + reply[22]);
   };
   EXPECT_EQ(text_of(0x0081), Text("KORVELAN", 8));
