@@ -233,7 +233,22 @@ class TForm1 : public vcl::TForm {
   // Hands the datagram (RxPacket's first bytes) to the handler of its OpCode; drops what is not Art-Net.
   void DispatchArtNetPacket(std::span<const std::uint8_t> datagram, const std::string& from_ip);
 
+  // Held by a handler while it sends a sequence of requests with waits between: the busy pointer shows
+  // until the outermost one ends.
+  class BusySequence {
+   public:
+    explicit BusySequence(TForm1& form);
+    ~BusySequence();
+    BusySequence(const BusySequence&) = delete;
+    BusySequence& operator=(const BusySequence&) = delete;
+
+   private:
+    TForm1& form_;
+  };
+
   // ---- DMX output ----
+  // Waits, serving the DMX output of the ticks that fall due and putting the windows on screen every
+  // kProgressPeriod; nothing else runs meanwhile.
   double WaitMs(double ms);
   // The system's refusal of the datagram (empty when it went out); the callers that do not ask ignore it.
   std::error_code SendArtDmx();
@@ -426,6 +441,8 @@ class TForm1 : public vcl::TForm {
   void RunDmxOutputTick();
   // Serves a tick that fell due while a handler waits: only its DMX output runs.
   void RunTickDueDuringWait();
+  // During a wait: the windows' changes on screen, at most once a kProgressPeriod.
+  void ShowProgressIfDue();
   void WireDmxHandlers();
   void WireSceneHandlers();
   void WireMonitorHandlers();

@@ -30,7 +30,27 @@ void TForm1::WireDmxHandlers() {
 }
 
 double TForm1::WaitMs(double ms) {
-  return platform::WaitMs(services_.clock, ms, [this] { RunTickDueDuringWait(); });
+  // What the handler did before this wait goes on screen at once; then at the same pace while it waits.
+  ShowProgressIfDue();
+  return platform::WaitMs(services_.clock, ms, [this] {
+    RunTickDueDuringWait();
+    ShowProgressIfDue();
+  });
+}
+
+void TForm1::ShowProgressIfDue() {
+  const std::chrono::nanoseconds now = services_.clock.Now();
+  if (Frame.LastProgressAt && now - *Frame.LastProgressAt < kProgressPeriod) return;
+  Frame.LastProgressAt = now;
+  Application().Services().ShowProgress();
+}
+
+TForm1::BusySequence::BusySequence(TForm1& form) : form_(form) {
+  if (form_.Frame.BusyDepth++ == 0) form_.Application().Services().SetBusy(true);
+}
+
+TForm1::BusySequence::~BusySequence() {
+  if (--form_.Frame.BusyDepth == 0) form_.Application().Services().SetBusy(false);
 }
 
 std::error_code TForm1::SendArtDmx() { return SendSequencedPacket(artnet::OpCode::Dmx, DmxOutBuffer); }

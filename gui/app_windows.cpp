@@ -28,6 +28,7 @@ AppWindows::AppWindows(QtFrontEnd& front_end, EventPump& pump, std::filesystem::
   QApplication::setWindowIcon(QIcon(QString::fromStdString(icon.string())));
   display_ = std::make_unique<Display>(pump);
   front_end_.SetOnFormShown([this](vcl::TForm& form) { Show(form); });
+  front_end_.SetOnShowProgress([this] { display_->RedrawDirty(); });
   // Only the main window is on screen at start: the patch window's views are built when it is first
   // shown, so that building them does not hold up the main window's first paint.
   Show(runtime_.GetProgram().Form1());
@@ -40,6 +41,7 @@ void AppWindows::Show(vcl::TForm& form) {
 
 AppWindows::~AppWindows() {
   front_end_.SetOnFormShown({});
+  front_end_.SetOnShowProgress({});
   display_.reset();
 }
 

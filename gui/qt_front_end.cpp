@@ -1,7 +1,10 @@
 #include "gui/qt_front_end.h"
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMargins>
@@ -97,6 +100,23 @@ vcl::TWorkArea QtFrontEnd::WorkArea() const {
 
 void QtFrontEnd::FormShown(vcl::TForm& form) {
   if (on_form_shown_) on_form_shown_(form);
+}
+
+void QtFrontEnd::ShowProgress() {
+  if (on_show_progress_) on_show_progress_();
+  // The widgets' updates wait as update requests of their windows; delivering only those paints the
+  // changes and runs nothing the user or a timer asked for.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+void QtFrontEnd::SetBusy(bool busy) {
+  if (busy == busy_) return;
+  busy_ = busy;
+  if (busy) {
+    QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+  } else {
+    QGuiApplication::restoreOverrideCursor();
+  }
 }
 
 }  // namespace lumivane::gui

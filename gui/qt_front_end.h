@@ -29,11 +29,18 @@ class QtFrontEnd final : public vcl::FrontEnd {
   // style's title bar and frame before any is.
   vcl::TWorkArea WorkArea() const override;
   void FormShown(vcl::TForm& form) override;
+  // The redraw of the dirty controls, then only the paints it asks for: input, timers and queued calls
+  // wait in Qt's queue until the handler is over.
+  void ShowProgress() override;
+  // Qt's wait cursor over every window of the program.
+  void SetBusy(bool busy) override;
 
   // What FormShown does: the display that shows the windows sets it, and clears it before it goes.
   void SetOnFormShown(std::function<void(vcl::TForm&)> on_form_shown) {
     on_form_shown_ = std::move(on_form_shown);
   }
+  // What ShowProgress redraws first: the display sets it, and clears it before it goes.
+  void SetOnShowProgress(std::function<void()> redraw) { on_show_progress_ = std::move(redraw); }
 
  private:
   bool RunFileDialog(vcl::TFileDialog& model, QFileDialog& dialog);
@@ -41,6 +48,8 @@ class QtFrontEnd final : public vcl::FrontEnd {
   DialogRunner run_dialog_;
   std::function<void(vcl::TForm&)> on_form_shown_;
   QString last_folder_;  // of the last file chosen in any dialog; empty: none chosen yet
+  std::function<void()> on_show_progress_;
+  bool busy_ = false;
 };
 
 }  // namespace lumivane::gui

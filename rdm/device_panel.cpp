@@ -78,6 +78,7 @@ void TForm1::ComboBox_UIDChange() {
 }
 
 void TForm1::SpeedButton8Click() {
+  const BusySequence busy(*this);
   AddressPanelDevice();
   // The fields wait for this device's answers: a silent device must not keep showing the previous one's.
   PanelFieldsState& panel = Devices.Panel;
@@ -110,6 +111,7 @@ void TForm1::SpeedButton8Click() {
 }
 
 void TForm1::SpeedButton9Click() {
+  const BusySequence busy(*this);
   AddressPanelDevice();
   const PanelFieldsState& panel = Devices.Panel;
   // Fields that Read blanked and nothing filled since would set the device to nothing.

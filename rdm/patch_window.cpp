@@ -242,6 +242,7 @@ void TForm2::SpeedButton5Click() {
 }
 
 void TForm2::SpeedButton6Click() {
+  const TForm1::BusySequence busy(main_);
   DeviceTableState& devices = main_.Devices;
   for (std::size_t k = 0; k < Rows().size(); ++k) {
     ListView1->SetItemIndex(static_cast<int>(k));
@@ -259,6 +260,7 @@ void TForm2::SpeedButton6Click() {
 }
 
 void TForm2::SpeedButton7Click() {
+  const TForm1::BusySequence busy(main_);
   DeviceTableState& devices = main_.Devices;
   // The sweeps under way would switch the selected fixture on again after this; the next selection or
   // drag starts new ones.

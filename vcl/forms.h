@@ -55,6 +55,12 @@ class FrontEnd {
   virtual TWorkArea WorkArea() const;
   // A window asks to be shown and brought to the front.
   virtual void FormShown(TForm& /*form*/) {}
+  // Called by a handler that runs long (requests with waits between them), so that the user sees how far
+  // it has got: the windows' changes go on screen now. Nothing else may run meanwhile: no input, no
+  // posted message, no handler.
+  virtual void ShowProgress() {}
+  // The busy pointer over the program's windows, on while such a handler runs.
+  virtual void SetBusy(bool /*busy*/) {}
 };
 
 // A front end with no display: message boxes are kept for reading back, dialogs answer from a list of
@@ -66,8 +72,20 @@ class RecordingFrontEnd : public FrontEnd {
   bool ExecuteSaveDialog(TSaveDialog& dialog) override;
   TScreenSize ScreenSize() const override { return screen; }
   TWorkArea WorkArea() const override { return work_area.value_or(FrontEnd::WorkArea()); }
+  void ShowProgress() override {
+    ++progress_shown;
+    if (on_progress) on_progress();
+  }
+  void SetBusy(bool on) override {
+    busy = on;
+    busy_changes.push_back(on);
+  }
 
   std::vector<std::string> messages;
+  std::size_t progress_shown = 0;
+  std::function<void()> on_progress;  // a test looks at the windows when they would go on screen
+  bool busy = false;
+  std::vector<bool> busy_changes;
   std::deque<std::string> open_answers;  // full paths, one per dialog run
   std::deque<std::string> save_answers;
   TScreenSize screen;

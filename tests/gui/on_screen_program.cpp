@@ -34,6 +34,8 @@ OnScreenProgram::OnScreenProgram(std::filesystem::path folder, ProgramOptions op
                                                      serial_ports, serial_port, exe_dir, std::move(options)});
   display = std::make_unique<Display>(pump);
   front_end.SetOnFormShown([this](vcl::TForm& form) { display->ShowForm(form); });
+  // As the program's own windows do: a handler's waits redraw what changed.
+  front_end.SetOnShowProgress([this] { display->RedrawDirty(); });
   display->AddForm(program->Form1());
   display->AddForm(program->Form2());
   display->ShowForm(program->Form1());
@@ -47,6 +49,7 @@ OnScreenProgram::~OnScreenProgram() {
 
 void OnScreenProgram::CloseProgram() {
   front_end.SetOnFormShown({});
+  front_end.SetOnShowProgress({});
   display.reset();
   program.reset();
 }

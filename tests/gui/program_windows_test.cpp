@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -16,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <random>
 
@@ -138,6 +141,90 @@ TEST_F(ProgramWindowsTest, ScreenshotsOfEachPage) {
     Save(main_window, file);
   }
   for (const std::string& box : boxes) ADD_FAILURE() << "message box: " << box;
+}
+
+// Watches every event Qt delivers, for what the screen shows while a handler runs.
+class EventWatch final : public QObject {
+ public:
+  explicit EventWatch(std::function<void(QObject*, QEvent*)> see) : see_(std::move(see)) {
+    qApp->installEventFilter(this);
+  }
+  ~EventWatch() override { qApp->removeEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    see_(watched, event);
+    return false;
+  }
+
+ private:
+  std::function<void(QObject*, QEvent*)> see_;
+};
+
+TEST_F(ProgramWindowsTest, ThePatchWindowsWriteRepaintsTheLogUnderABusyPointerAndTakesNoKeyMeanwhile) {
+  TForm1& form = program->Form1();
+  for (std::size_t k = 0; k < 5; ++k) {
+    form.Devices.UidTable[k] = {0x0D0A00000100u + k, 0, 0, 1, static_cast<std::uint16_t>(k)};
+    form.ComboBox_UID->AddItem("device " + std::to_string(k + 1));
+  }
+  form.Devices.DeviceCount = 5;
+  form.ImageB->UserClick();
+  display->RedrawDirty();
+  QWidget& patch_window = display->ViewOf(program->Form2())->Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&patch_window));
+  auto& log = dynamic_cast<QPlainTextEdit&>(WidgetOf(*form.Message));
+  QWidget& address = WidgetOf(*form.Edit_address);
+  // What the log showed at each of its paints while Write ran, and the keys that arrived meanwhile.
+  std::vector<int> lines_painted;
+  bool busy_at_every_paint = true;
+  int keys_during = 0;
+  EventWatch watch([&](QObject* watched, QEvent* event) {
+    if (!pump.InUserAction()) return;
+    if (event->type() == QEvent::Paint && watched == log.viewport()) {
+      lines_painted.push_back(log.blockCount());
+      busy_at_every_paint = busy_at_every_paint && QGuiApplication::overrideCursor() != nullptr;
+    }
+    if (event->type() == QEvent::KeyPress) ++keys_during;
+  });
+  // A key typed just before the press waits in Qt's queue until the handler is over.
+  QCoreApplication::postEvent(&address, new QKeyEvent(QEvent::KeyPress, Qt::Key_7, Qt::NoModifier, "7"));
+  udp.sent.clear();
+  QTest::mouseClick(&WidgetOf(*program->Form2().SpeedButton6), Qt::LeftButton);
+  EXPECT_EQ(udp.sent.size(), 5u);
+  ASSERT_GE(lines_painted.size(), 2u) << "the log was not repainted while Write ran";
+  EXPECT_LT(lines_painted.front(), lines_painted.back());
+  EXPECT_TRUE(busy_at_every_paint);
+  EXPECT_EQ(keys_during, 0);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  QCoreApplication::processEvents();
+  EXPECT_NE(form.Edit_address->Text().find('7'), std::string::npos) << form.Edit_address->Text();
+}
+
+TEST_F(ProgramWindowsTest, TheRdmPageOfADeviceWithoutAFootprintShowsADash) {
+  TForm1& form = program->Form1();
+  QWidget& main_window = display->ViewOf(form)->Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_window));
+  form.Devices.UidTable[0] = {0x0D0A00000789u, 0, 0, 0, 0};
+  form.ComboBox_UID->AddItem("1 UID:0x0D0A00000789 Addr:001 Ch:000 Uni:0");
+  form.Devices.DeviceCount = 1;
+  form.ComboBox_UID->SetItemIndex(0);
+  // DEVICE_INFO from it: a switch, footprint 0, no personality, start address FFFF; then its label.
+  std::vector<std::uint8_t>
+      info = {'A',  'r',  't',  '-',  'N',  'e',  't',  0,    0x00, 0x83, 0x00, 0x0E, 0x01, 0,
+              0,    0,    0,    0,    0,    0,    0,    0x00, 0x00, 0x00, 0x01, 0x2B, 0x88, 0x88,
+              0x00, 0x00, 0x00, 0x01,              // length 43, to us
+              0x0D, 0x0A, 0x00, 0x00, 0x07, 0x89,  // from the device
+              0x00, 0x00, 0x00, 0x00, 0x00, 0x21, 0x00, 0x60, 0x13, 0x01, 0x00, 0x00, 0x05, 0x05,
+              0x04, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0x00};
+  unsigned sum = 0xCC;
+  for (std::size_t i = 24; i < info.size(); ++i) sum += info[i];
+  info.push_back(static_cast<std::uint8_t>(sum >> 8));
+  info.push_back(static_cast<std::uint8_t>(sum));
+  program->DataReceived(info, "192.0.2.21");
+  display->RedrawDirty();
+  EXPECT_EQ(form.Edit_address->Text(), "-");
+  EXPECT_EQ(dynamic_cast<QLineEdit&>(WidgetOf(*form.Edit_address)).text(), QStringLiteral("-"));
+  EXPECT_EQ(form.ComboBox_UID->Items()[0], "1 UID:0x0D0A00000789 Addr:65535 Ch:000 Uni:0");
+  QTest::qWait(20);
+  Save(main_window, "page-rdm-no-footprint.png");
 }
 
 // ---- the look, as a user meets it ----

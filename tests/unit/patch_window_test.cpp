@@ -422,6 +422,61 @@ TEST(PatchWindow, WriteSendsEachListedStartFiftyMillisecondsApartSkippingStartsB
   EXPECT_EQ(Rows(program.Form2()), (std::vector<std::string>{"No.1, 17, 12", "No.2, 41, 4", "No.3, 601, 2"}));
 }
 
+TEST(PatchWindow, WritePutsItsProgressOnScreenDuringItsWaitsWithTheBusyPointerAndRunsNothingElse) {
+  lumivane::testing::TestProgramOptions options;
+  options.ticks_follow_clock = true;  // the ticks that fall due inside the waits come as they would
+  TestProgram program(options);
+  TForm1& f = program.Form1();
+  for (std::uint64_t k = 0; k < 6; ++k)
+    AddDevice(program, 0x0D0A00000100 + k, static_cast<std::uint16_t>(k), 1);
+  f.ImageB->UserClick();
+  f.PageControl1->UserShowPage(f.TabSheet2);  // identify sweeps are due: the tick would send them
+  program.Application().RunPending();
+  program.Endpoint().Discard();
+  // What a repaint would show: how many requests had gone out, and whether the pointer was busy.
+  struct Seen {
+    std::size_t sent;
+    bool busy;
+    std::int64_t at_ms;
+  };
+  std::vector<Seen> seen;
+  program.FrontEnd().on_progress = [&] {
+    seen.push_back({program.Endpoint().Count(), program.FrontEnd().busy,
+                    std::chrono::duration_cast<std::chrono::milliseconds>(program.Clock().Now()).count()});
+  };
+  program.ReceiveLater(lumivane::golden::TodData(0, 0, 0x00, {lumivane::golden::kThreeUids[0]},
+                                                 lumivane::golden::kFirstUidCheck),
+                       "192.168.1.20");
+  const std::int64_t start_ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(program.Clock().Now()).count();
+  program.Form2().SpeedButton6->UserClick();
+
+  const auto requests = program.Endpoint().Take();
+  ASSERT_EQ(requests.size(), 6u);  // the six SETs and nothing of the ticks in between
+  for (const auto& r : requests) EXPECT_EQ((Slice(r.bytes, 43, 3)), (Bytes{0x30, 0x00, 0xF0}));
+  EXPECT_EQ(program.FrontEnd().busy_changes, (std::vector<bool>{true, false}));
+  ASSERT_FALSE(seen.empty());
+  // At least once in every 25 ms of the 300 ms of waits, each time with the pointer busy, and what had
+  // been sent by then.
+  EXPECT_GE(seen.size(), 12u);
+  std::int64_t last_ms = start_ms;
+  for (std::size_t i = 0; i < seen.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(seen[i].busy);
+    EXPECT_LE(seen[i].at_ms - last_ms, 25);
+    if (i > 0) {
+      EXPECT_GE(seen[i].sent, seen[i - 1].sent);
+    }
+    last_ms = seen[i].at_ms;
+  }
+  EXPECT_EQ(seen.front().sent, 1u);
+  EXPECT_EQ(seen.back().sent, 6u);
+  // The datagram that came meanwhile is handled after the handler, as before.
+  EXPECT_EQ(f.Devices.DeviceCount, 6);
+  program.DeliverQueued();
+  EXPECT_EQ(f.Devices.DeviceCount, 7);
+}
+
 TEST(PatchWindow, CancelIdentifySwitchesEveryFixtureOffEndsTheRunningSweepsAndSendsOneArtDmx) {
   TestProgram program;
   AddDevice(program, 0x0D0A00000123, 0, 1);
