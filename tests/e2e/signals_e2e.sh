@@ -15,7 +15,11 @@ other=$e2e_work/other
 mkdir "$ready" "$work" "$other"
 cp -a "$(dirname "$e2e_headless")/." "$ready/"
 rm -f "$ready/config.cfg"
-[[ -x $ready/lumivane ]] || fail "no lumivane beside the headless program"
+# A build without windows (the sanitized one) has no lumivane: this scenario has nothing to run there.
+if [[ ! -x $ready/lumivane ]]; then
+  echo "skipped: no lumivane beside the headless program (a build without windows)"
+  exit 77
+fi
 
 # lay_leftovers: save files a killed run left, old and young, and others that are not the program's.
 lay_leftovers() {
