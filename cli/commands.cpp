@@ -404,6 +404,9 @@ int RunDiscover(const Arguments& a, Network& net, std::ostream& out, std::ostrea
   for (Device& dev : devices) {
     const auto label = r.Call(dev.uid, dev.route, rdm::CommandClass::Get, rdm::e120::pid::kDeviceLabel, 0);
     if (label.outcome == rdm::RdmOutcome::Ack) dev.label = rdm::ParseTextParameter(label.data);
+    // A device silent through every try of one request is not asked the next: a rig with many silent
+    // devices would otherwise take twice as long to list. One that refuses DEVICE_LABEL is still asked.
+    if (label.outcome == rdm::RdmOutcome::NoAnswer) continue;
     const auto info = r.Call(dev.uid, dev.route, rdm::CommandClass::Get, rdm::e120::pid::kDeviceInfo, 0);
     if (info.outcome == rdm::RdmOutcome::Ack) dev.info = rdm::ParseDeviceInfo(info.data);
   }

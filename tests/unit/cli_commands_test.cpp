@@ -447,6 +447,13 @@ TEST(CliRdm, DiscoverAsksAgainForATableWithBlocksMissingAndListsItWhole) {
       std::find_if(rig.sent.rbegin(), rig.sent.rend(), [](const auto& s) { return IsOp(s, 0x80); });
   ASSERT_NE(second_request, rig.sent.rend());
   EXPECT_EQ(second_request->host, "10.0.0.7");
+  // The devices stay silent: each is asked DEVICE_LABEL three times, and then not DEVICE_INFO.
+  const auto rdm_sends =
+      std::count_if(rig.sent.begin(), rig.sent.end(), [](const auto& s) { return IsOp(s, 0x83); });
+  EXPECT_EQ(rdm_sends, 9);
+  EXPECT_TRUE(std::none_of(rig.sent.begin(), rig.sent.end(), [](const auto& s) {
+    return IsOp(s, 0x83) && s.bytes.size() > 45 && s.bytes[45] == 0x60;
+  }));
 }
 
 }  // namespace
