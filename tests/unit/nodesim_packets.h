@@ -25,6 +25,28 @@ inline nodesim::NodeSettings NodeTwo() {
   return settings;
 }
 
+// The 28 bytes of an ArtTodData from NodeTwo() before its UIDs: the whole table of one output in one block,
+// `count` UIDs, the output's Port (1..4) and Sub-Net/Universe byte as given.
+inline Bytes NodeTwoTodDataHeader(std::uint8_t port, std::uint8_t address, std::uint8_t count) {
+  // clang-format off
+  return Cat({
+      kArtNetId,      // 0  ID
+      {0x00, 0x81},   // 8  OpCode 0x8100, low byte first
+      {0x00, 0x0E},   // 10 ProtVer 14
+      {0x01},         // 12 RdmVer
+      {port},         // 13 Port
+      Zeros(6),       // 14 Spare1..6
+      {0x01},         // 20 BindIndex
+      {0x01},         // 21 Net
+      {0x00},         // 22 CommandResponse: TodFull
+      {address},      // 23 Address
+      {0x00, count},  // 24 UidTotal
+      {0x00},         // 26 BlockCount
+      {count},        // 27 UidCount
+  });
+  // clang-format on
+}
+
 // Fixture 1 behind NodeTwo's output A: 4C56:00020001 with two personalities.
 inline nodesim::FixtureSettings FixtureOne() {
   nodesim::FixtureSettings settings;

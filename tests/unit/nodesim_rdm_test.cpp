@@ -103,18 +103,7 @@ TEST(NodesimRdm, TodControlIsAnsweredWithTheOutputsUidsCheckValueAndMarker) {
   ASSERT_EQ(reaction.sends.size(), 1u);
   EXPECT_EQ(reaction.sends[0].to, kController);
   const Bytes expected = Cat({
-      kArtNetId,
-      {0x00, 0x81, 0x00, 0x0E},              // ID, OpCode 0x8100, ProtVer 14
-      {0x01},                                // RdmVer
-      {0x01},                                // Port 1 (output A)
-      Zeros(6),                              // spare
-      {0x01},                                // BindIndex
-      {0x01},                                // Net
-      {0x00},                                // TodFull
-      {0x23},                                // Address
-      {0x00, 0x02},                          // UidTotal
-      {0x00},                                // BlockCount
-      {0x02},                                // UidCount
+      NodeTwoTodDataHeader(1, 0x23, 2),      // output A, universe 0x123, 2 UIDs
       {0x4C, 0x56, 0x00, 0x02, 0x00, 0x01},  // UID 1
       {0x4C, 0x56, 0x00, 0x02, 0x00, 0x02},  // UID 2
       {0xB4, 0x94, 0x6E, 0x96},              // CRC-32/MPEG-2 of 00 02 00 01 00 02 00 02

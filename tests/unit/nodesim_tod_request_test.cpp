@@ -54,19 +54,8 @@ TEST(NodesimTodRequest, EveryNamedOutputSendsItsTableAnEmptyOneToo) {
   EXPECT_EQ(reaction.sends[0].to, kController);
   EXPECT_EQ(reaction.sends[0].bytes.size(), 28u + 12 + 16);
   const Bytes empty_table_of_c = Cat({
-      kArtNetId,
-      {0x00, 0x81, 0x00, 0x0E},  // OpCode 0x8100, ProtVer 14
-      {0x01},                    // RdmVer
-      {0x03},                    // Port 3 (output C)
-      Zeros(6),                  // spare
-      {0x01},                    // BindIndex
-      {0x01},                    // Net
-      {0x00},                    // TodFull
-      {0x25},                    // Address
-      {0x00, 0x00},              // UidTotal
-      {0x00},                    // BlockCount
-      {0x00},                    // UidCount
-      {0xFF, 0xFF, 0xFF, 0xFF},  // CRC-32/MPEG-2 of nothing
+      NodeTwoTodDataHeader(3, 0x25, 0),  // output C, universe 0x125, no UIDs
+      {0xFF, 0xFF, 0xFF, 0xFF},          // CRC-32/MPEG-2 of nothing
       {'L', 'U', 'M', 'I', 'V', 'A', 'N', 'E', '-', 'T', 'O', 'D'},
   });
   EXPECT_TRUE(SameBytes(reaction.sends[1].bytes, empty_table_of_c));
@@ -81,18 +70,7 @@ TEST(NodesimTodRequest, WithoutTheTrailerTheTableIsAStandardArtTodData) {
       node.Handle({TodRequest(Cat({{0x23}, Zeros(31)}), 1), kController, true});
   ASSERT_EQ(reaction.sends.size(), 1u);
   const Bytes expected = Cat({
-      kArtNetId,
-      {0x00, 0x81, 0x00, 0x0E},              // OpCode 0x8100, ProtVer 14
-      {0x01},                                // RdmVer
-      {0x01},                                // Port 1 (output A)
-      Zeros(6),                              // spare
-      {0x01},                                // BindIndex
-      {0x01},                                // Net
-      {0x00},                                // TodFull
-      {0x23},                                // Address
-      {0x00, 0x02},                          // UidTotal
-      {0x00},                                // BlockCount
-      {0x02},                                // UidCount
+      NodeTwoTodDataHeader(1, 0x23, 2),      // output A, universe 0x123, 2 UIDs
       {0x4C, 0x56, 0x00, 0x02, 0x00, 0x01},  // UID 1
       {0x4C, 0x56, 0x00, 0x02, 0x00, 0x02},  // UID 2, and nothing after it
   });
