@@ -1,6 +1,9 @@
 // The language pass over one window, and the choice of its file.
 #include "app/localisation.h"
 
+#include <utility>
+#include <vector>
+
 #include "app/Unit1.h"
 #include "platform/codepage.h"
 #include "rdm/Unit2.h"
@@ -50,7 +53,40 @@ void ApplyParentFontRule(vcl::TComponent& component, const vcl::TForm& window) {
   vcl::SetFontProperty(component, font);
 }
 
+// The controls whose texts are the windows' own beyond captions: the items of every combo box, the
+// lines the service page's memo shows, and the captions of the toggles, whose handlers read them back
+// (the language files name none of them).
+constexpr std::string_view kToggles[] = {"BitBtn_Identify", "SpeedButton18", "SpeedButton23"};
+constexpr std::string_view kTextMemos[] = {"Memo1"};
+
 }  // namespace
+
+void ShowTextsIn(vcl::TForm& window, const TextTable& before, const TextTable& after) {
+  const auto again = [&](const std::string& shown) { return after.Lookup(before.BuiltInFormOf(shown)); };
+  for (const auto& owned : window.Components()) {
+    if (auto* combo = dynamic_cast<vcl::TComboBox*>(owned.get())) {
+      for (std::size_t i = 0; i < combo->Items().size(); ++i) {
+        const std::string item = again(combo->Items()[i]);
+        if (item != combo->Items()[i]) combo->SetItem(i, item);
+      }
+    }
+  }
+  for (const std::string_view name : kToggles) {
+    if (auto* toggle = dynamic_cast<vcl::TControl*>(window.FindComponent(name))) {
+      toggle->SetCaption(again(toggle->Caption()));
+    }
+  }
+  for (const std::string_view name : kTextMemos) {
+    auto* memo = dynamic_cast<vcl::TMemo*>(window.FindComponent(name));
+    if (memo == nullptr) continue;
+    const std::vector<std::string> lines = memo->Lines();
+    std::vector<std::string> shown;
+    for (const std::string& line : lines) shown.push_back(again(line));
+    if (shown == lines) continue;
+    memo->Clear();
+    for (std::string& line : shown) memo->Add(std::move(line));
+  }
+}
 
 std::string_view LanguageFileName(const LanguageWindow& window, std::string_view code) {
   return code == kLanguageEnglish ? window.english_file : window.chinese_file;
@@ -87,7 +123,10 @@ void TForm1::ApplyMainLanguage() {
       Services().data_dir / LanguageFileName(kMainWindowLanguage, Settings.LanguageCode);
   // The texts follow the language even where no file's look is applied: a start without settings is in
   // Chinese, with the built-in captions.
-  Texts = TextTable::FromFile(language_file);
+  const TextTable before = std::exchange(Texts, TextTable::FromFile(language_file));
+  ShowTextsIn(*this, before, Texts);
+  // Qt's own dialogs, say, follow the language too.
+  Application().Services().LanguageShown(Settings.LanguageCode);
   if (!has_settings) return;
   {
     const vcl::TMemIniFile file(language_file);

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/text_table.h"
 #include "vcl/forms.h"
 #include "vcl/inifiles.h"
 #include "vcl/stdctrls.h"
@@ -53,5 +54,9 @@ struct NameCheck {
 // and propagates; what was applied before it stays.
 void ApplyLanguageFile(vcl::TForm& window, const vcl::TMemIniFile& file, const LanguageWindow& which,
                        const NameCheck& check = {});
+
+// Shows a window's texts beyond captions (combo items, the service memo's lines, the toggles' captions)
+// in the language of after, from whichever language of before they show in now.
+void ShowTextsIn(vcl::TForm& window, const TextTable& before, const TextTable& after);
 
 }  // namespace lumivane

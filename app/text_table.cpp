@@ -86,4 +86,11 @@ std::string TextTable::Lookup(std::string_view text) const {
   return std::string(text.substr(0, lead)) + found->second + std::string(text.substr(lead + core.size()));
 }
 
+std::string TextTable::BuiltInFormOf(std::string_view shown) const {
+  for (const auto& [text, form] : forms_) {
+    if (form == shown) return text;
+  }
+  return std::string(shown);
+}
+
 }  // namespace lumivane

@@ -52,6 +52,10 @@ class TextTable {
     return FillPlaceholders(Lookup(text), std::span<const std::string>(filled).subspan(1));
   }
 
+  // The text a shown form is the form of: the entry's key whose form it is, else the shown text itself
+  // (a built-in form with no entry). For a text shown in one language and wanted in another.
+  std::string BuiltInFormOf(std::string_view shown) const;
+
   bool Empty() const { return forms_.empty(); }
 
  private:

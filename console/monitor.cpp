@@ -66,12 +66,12 @@ void TForm1::RecordArtDmx(std::span<const std::uint8_t> datagram, std::uint16_t 
     // The file keeps the frames written whole. The button stays "停止": the user's next press is meant as
     // stop, and must not start a new recording that empties the file.
     Monitor.RecordingFailed = true;
-    Message->Add(std::string("Recording ended: ") + error.what());
+    Message->Add(Tr("Recording ended: %1", error.what()));
     Application().ShowException(error);
     return;
   }
   ++Monitor.FramesRecorded;
-  if (sequence == kLastSequence) Message->Add(kRecordingLine);
+  if (sequence == kLastSequence) Message->Add(Tr(kRecordingLine));
 }
 
 void TForm1::UpdateScreen() {
@@ -84,21 +84,22 @@ void TForm1::UpdateScreen() {
 }
 
 void TForm1::SpeedButton23Click() {
-  if (SpeedButton23->Caption() == kRecordCaption) {
+  // The caption in the language shown keeps the state: "录制"/"停止", "Record"/"Stop".
+  if (SpeedButton23->Caption() == Tr(kRecordCaption)) {
     // A file that cannot be created is shown by the error display; the button stays "录制".
     auto file = std::make_unique<platform::RecordFile>(frame_record::kFileName);
     Monitor.RecordingFile = std::move(file);
     Monitor.FramesRecorded = 0;
     Monitor.RecordingFailed = false;
-    SpeedButton23->SetCaption(kStopRecordCaption);
-    Message->Add(kRecordingLine);
+    SpeedButton23->SetCaption(Tr(kStopRecordCaption));
+    Message->Add(Tr(kRecordingLine));
     return;
   }
-  SpeedButton23->SetCaption(kRecordCaption);
+  SpeedButton23->SetCaption(Tr(kRecordCaption));
   if (!Monitor.RecordingFile) return;
   const std::unique_ptr<platform::RecordFile> file = std::move(Monitor.RecordingFile);
   file->Close();
-  Message->Add(std::string("录制文件已保存 ") + frame_record::kFileName + "1");
+  Message->Add(Tr("录制文件已保存 %1", std::string(frame_record::kFileName) + "1"));
   if (Monitor.RecordingFailed) Message->Add(Tr("incomplete: %1 whole records", Monitor.FramesRecorded));
 }
 

@@ -122,8 +122,7 @@ void TForm1::ComboBox_HoldChange() {
 void TForm1::RebuildSceneList() {
   const std::size_t n = ListView1->Count();
   ListView1->ClearItems();
-  for (std::size_t i = 0; i < n; ++i)
-    ListView1->AddItem(SceneRow("场景" + std::to_string(i + 1), Scenes.SceneTable[i]));
+  for (std::size_t i = 0; i < n; ++i) ListView1->AddItem(SceneRow(Tr("场景%1", i + 1), Scenes.SceneTable[i]));
   // The row being edited stays chosen through the rebuild its own edit causes, and is shown so.
   if (Scenes.SelectedScene && *Scenes.SelectedScene < n)
     ListView1->SetItemIndex(static_cast<int>(*Scenes.SelectedScene));
@@ -132,11 +131,11 @@ void TForm1::RebuildSceneList() {
 void TForm1::SpeedButton18Click() {
   if (ListView1->Count() == 0) return;
   // Stopping freezes the step where it stands; the next start resumes it.
-  if (SpeedButton18->Caption() == kRunCaption) {
-    SpeedButton18->SetCaption(kStopCaption);
+  if (SpeedButton18->Caption() == Tr(kRunCaption)) {
+    SpeedButton18->SetCaption(Tr(kStopCaption));
     Scenes.PlaybackRunning = 1;
   } else {
-    SpeedButton18->SetCaption(kRunCaption);
+    SpeedButton18->SetCaption(Tr(kRunCaption));
     Scenes.PlaybackRunning = 0;
   }
 }

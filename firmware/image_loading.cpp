@@ -54,7 +54,7 @@ void TForm1::SpeedButton15Click() {
   OpenDialog1->Filter = kSerialOpenFilter;
   if (!OpenDialog1->Execute()) return;
   Message->Clear();
-  Message->Add("您选择了 " + std::to_string(OpenDialog1->Files.size()) + " 文件.");
+  Message->Add(Tr("您选择了 %1 文件.", OpenDialog1->Files.size()));
   if (!OpenDialog1->Files.empty()) Message->Add(OpenDialog1->Files.front());
 }
 
@@ -70,7 +70,7 @@ void TForm1::SpeedButton12Click() {
   // Any letter case: a .WD file taken as plain would be scrambled twice, and the device, whose CRC then
   // matches the scrambled bytes, would take them as its firmware.
   const bool scrambled = vcl::SameText(extension, ".wd");
-  if (scrambled) Message->Add("KORVELAN格式文件" + extension);
+  if (scrambled) Message->Add(Tr("KORVELAN格式文件%1", extension));
   const firmware::ImageFileRead read = firmware::ReadImageFile(path, image);
   if (read.ok) {
     AddSizeLines(*Message, read.file_size);
@@ -80,7 +80,7 @@ void TForm1::SpeedButton12Click() {
     Message->Add(read.failure);
   }
   if (image.length == 0) {
-    Message->Add("未打开下载文件");
+    Message->Add(Tr("未打开下载文件"));
     if (replacing) {
       // Nothing is left to send: the markers stop and the port is let go.
       services_.serial_port.Close();
@@ -107,13 +107,13 @@ void TForm1::SpeedButton16Click() {
   const std::string path = OpenDialog2->FileName;
   NetIap.ImageRefusal.clear();
   Memo1->Clear();
-  Memo1->Add("您选择了文件");
+  Memo1->Add(Tr("您选择了文件"));
   Memo1->Add(path);
   const std::string extension = firmware::FileExtension(path);
   // Any letter case, as for .wd: a HEX text taken as plain bytes would be sent as firmware.
   const bool hex = vcl::SameText(extension, ".hex");
   const bool iap = vcl::SameText(extension, ".iap");
-  Message->Add((hex ? "hex格式文件" : iap ? "iap格式文件" : "bin格式文件") + extension);
+  Message->Add(Tr(hex ? "hex格式文件%1" : iap ? "iap格式文件%1" : "bin格式文件%1", extension));
   firmware::FirmwareImage& image = NetIap.NetworkImage;
   if (hex) {
     std::error_code error;
@@ -156,7 +156,14 @@ bool TForm1::CheckHexFile(const std::filesystem::path& path) {
   const std::string text(std::istreambuf_iterator<char>(file), {});
   const firmware::HexCheck check =
       firmware::ConvertHexText(text, firmware::ImageBuffer(image), firmware::kMaxImageLength);
-  for (const std::string& line : check.log) Message->Add(line);
+  // The converter writes its checksum lines in the windows' Chinese; each is shown in the language shown.
+  const auto shown = [this](const std::string& line) {
+    for (const std::string_view prefix : {std::string_view("文件校验错误"), std::string_view("文件校验")}) {
+      if (line.starts_with(prefix)) return Tr(std::string(prefix) + "%1", line.substr(prefix.size()));
+    }
+    return line;
+  };
+  for (const std::string& line : check.log) Message->Add(shown(line));
   if (!check.ok) {
     // The last line is the reason; the start button says it again, long after this log has scrolled.
     if (!check.log.empty()) NetIap.ImageRefusal = check.log.back();

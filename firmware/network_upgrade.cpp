@@ -21,14 +21,14 @@ void TForm1::SendIapPacket(artnet::OpCode opcode, std::span<const std::uint8_t> 
 void TForm1::SpeedButton17Click() {
   if (NetIap.NetIapBusy != 0) return;
   NetIap.NetIapState = net_iap::kMarkerBurst;
-  Message->Add("复位灯具");
+  Message->Add(Tr("复位灯具"));
   NetIap.IapMarkerCount = 0;
 }
 
 void TForm1::SpeedButton19Click() {
   if (NetIap.NetIapBusy != 0) return;
   if (OpenDialog2->FileName.empty()) {
-    Message->Add("请您先打开文件");
+    Message->Add(Tr("请您先打开文件"));
   } else if (NetIap.NetworkImage.length == 0) {
     Message->Add("Fail to Open File!!!");
     if (!NetIap.ImageRefusal.empty()) Message->Add(Tr("Refused when loaded: %1", NetIap.ImageRefusal));
@@ -53,7 +53,7 @@ void TForm1::NetIapStep() {
         break;
       case net_iap::kFinish:
         NetIap.NetIapBusy = 0;
-        Message->Add("IAP在线升级下载完成");
+        Message->Add(Tr("IAP在线升级下载完成"));
         // Every block left this computer, which is all the protocol can tell.
         Message->Add(Tr("All %1 blocks sent; the nodes do not confirm: check each node's version.",
                         NetIapBlockCount()));

@@ -13,7 +13,7 @@ constexpr const char* kSaveDefaultName = "LUMIVANE V1.0.0";
 void TForm1::SavePatchClick() {
   const firmware::FirmwareImage& image = Serial.SerialImage;
   if (image.length <= 0) {
-    Message->Add("请打开文件");
+    Message->Add(Tr("请打开文件"));
     return;
   }
   SaveDialog1->Filter = kSaveFilter;

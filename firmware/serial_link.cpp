@@ -86,7 +86,7 @@ void TForm1::SpeedButton13Click() {
   if (Serial.SerialJob == serial_job::kStartMarker) {
     Serial.SerialJob = serial_job::kHeader;
   } else {
-    Message->Add("未发送程序更新命令");
+    Message->Add(Tr("未发送程序更新命令"));
   }
 }
 
@@ -156,19 +156,19 @@ void TForm1::SetSerialLineMode(NinthBit ninth) {
 
 bool TForm1::OpenSerialPort() {
   Serial.SerialPortName = ComboBoxPort->Text();
-  Message->Add("串口" + Serial.SerialPortName);
+  Message->Add(Tr("串口%1", Serial.SerialPortName));
   if (!Serial.SerialPortName.empty()) {
     try {
       services_.serial_port.Open(PortPath(Serial.SerialPortName));
       Serial.NinthBitLostSaid = false;
       return true;
     } catch (const platform::SerialPortError& error) {
-      Message->Add("打开失败");
+      Message->Add(Tr("打开失败"));
       Message->Add(error.what());
       return false;
     }
   }
-  Message->Add("打开失败");
+  Message->Add(Tr("打开失败"));
   return false;
 }
 
@@ -179,7 +179,7 @@ void TForm1::SerialOpenForUpgrade() {
   }
   SetSerialLineMode(NinthBit::Mark);
   services_.serial_port.SetSpeed(firmware::kSerialLineBaud);
-  Message->Add("初始化成功");
+  Message->Add(Tr("初始化成功"));
   Serial.SerialJob = serial_job::kStartMarker;
   Serial.RepowerCount = 0;
 }
@@ -219,7 +219,7 @@ void TForm1::SerialExchangeCommand() {
   line.SetSpeed(firmware::kSerialLineBaud);
   line.SetReadTimeouts(std::chrono::milliseconds(firmware::kSerialReplyTimeoutMs),
                        std::chrono::milliseconds(0));
-  Message->Add("初始化成功");
+  Message->Add(Tr("初始化成功"));
   Serial.SerialJob = serial_job::kIdle;
   const std::size_t n = BuildSerialFrame();
   line.Write(std::span<const std::uint8_t>(Serial.SerialFrame).first(n));
@@ -272,8 +272,7 @@ void TForm1::ShowSerialReply(std::span<const std::uint8_t> read) {
   // A mode other than static (0) or DHCP (1) selects nothing.
   ComboBoxIP->SetItemIndex(reply->settings.address_mode <= 1 ? reply->settings.address_mode : -1);
   const auto& v = reply->version;
-  Message->Add("<-设备版本V" + std::to_string(v[0]) + "." + std::to_string(v[1]) + "." +
-               std::to_string(v[2]) + "." + std::to_string(v[3]));
+  Message->Add(Tr("<-设备版本V%1.%2.%3.%4", v[0], v[1], v[2], v[3]));
 }
 
 void TForm1::SerialSendStartMarker() {
@@ -285,7 +284,7 @@ void TForm1::SerialSendStartMarker() {
       firmware::kSerialMarkerBytes));
   if (Serial.SerialMarkerTicks > serial_job::kMarkerTicksPerLine) {
     Serial.SerialMarkerTicks = 0;
-    Message->Add("连接。。。灯具重新上电。。。" + std::to_string(Serial.RepowerCount));
+    Message->Add(Tr("连接。。。灯具重新上电。。。%1", Serial.RepowerCount));
     ++Serial.RepowerCount;
   } else {
     ++Serial.SerialMarkerTicks;
@@ -298,7 +297,7 @@ void TForm1::SerialSendHeader() {
   line.SetSpeed(firmware::kSerialLineBaud);
   const auto length = static_cast<std::uint32_t>(Serial.SerialImage.length);
   const auto header = firmware::UpgradeHeader(firmware::upgrade_header::kKindSerial, length);
-  Message->Add("开始下载程序 长度:" + std::to_string(length));
+  Message->Add(Tr("开始下载程序 长度:%1", length));
   ProgressBarIAP->SetPosition(0);
   line.Write(header);
   Serial.SerialOffset = 0;
@@ -322,7 +321,7 @@ void TForm1::SerialSendBlock() {
 void TForm1::SerialFinish() {
   Serial.SerialJob = serial_job::kIdle;
   Serial.SerialOffset = 0;
-  Message->Add("IAP在线升级下载完成");
+  Message->Add(Tr("IAP在线升级下载完成"));
   services_.serial_port.Close();
 }
 

@@ -7,6 +7,7 @@
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLibraryInfo>
 #include <QMargins>
 #include <QMessageBox>
 #include <QScreen>
@@ -117,6 +118,22 @@ void QtFrontEnd::SetBusy(bool busy) {
   } else {
     QGuiApplication::restoreOverrideCursor();
   }
+}
+
+void QtFrontEnd::LanguageShown(std::string_view language_code) {
+  const bool chinese = language_code != "ENU";
+  if (chinese == (qt_chinese_ != nullptr)) return;
+  if (!chinese) {
+    QCoreApplication::removeTranslator(qt_chinese_.get());
+    qt_chinese_.reset();
+    return;
+  }
+  // Qt's translations (qt6-translations-l10n); without them Qt's texts stay English.
+  auto translator = std::make_unique<QTranslator>();
+  if (!translator->load(QStringLiteral("qtbase_zh_CN"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    return;
+  QCoreApplication::installTranslator(translator.get());
+  qt_chinese_ = std::move(translator);
 }
 
 }  // namespace lumivane::gui

@@ -4,8 +4,11 @@
 
 #include <QDialog>
 #include <QString>
+#include <QTranslator>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "vcl/dialogs.h"
 #include "vcl/forms.h"
@@ -34,6 +37,9 @@ class QtFrontEnd final : public vcl::FrontEnd {
   void ShowProgress() override;
   // Qt's wait cursor over every window of the program.
   void SetBusy(bool busy) override;
+  // Qt's own texts (the buttons of the standard dialogs) in Chinese unless the windows show English.
+  void LanguageShown(std::string_view language_code) override;
+  bool QtTextsInChinese() const { return qt_chinese_ != nullptr; }
 
   // What FormShown does: the display that shows the windows sets it, and clears it before it goes.
   void SetOnFormShown(std::function<void(vcl::TForm&)> on_form_shown) {
@@ -50,6 +56,7 @@ class QtFrontEnd final : public vcl::FrontEnd {
   QString last_folder_;  // of the last file chosen in any dialog; empty: none chosen yet
   std::function<void()> on_show_progress_;
   bool busy_ = false;
+  std::unique_ptr<QTranslator> qt_chinese_;  // installed while the windows show Chinese
 };
 
 }  // namespace lumivane::gui

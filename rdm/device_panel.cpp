@@ -148,11 +148,13 @@ void TForm1::SpeedButton9Click() {
 
 void TForm1::BitBtn_IdentifyClick() {
   AddressPanelDevice();
-  if (BitBtn_Identify->Caption() == kIdentifyOffCaption) {
-    BitBtn_Identify->SetCaption(kIdentifyOnCaption);
+  // The caption in the language shown keeps the state: "识别Identify"/"取消识别", "Identify"/"Cancel
+  // Identify".
+  if (BitBtn_Identify->Caption() == Tr(kIdentifyOffCaption)) {
+    BitBtn_Identify->SetCaption(Tr(kIdentifyOnCaption));
     SetIdentify(1);
   } else {
-    BitBtn_Identify->SetCaption(kIdentifyOffCaption);
+    BitBtn_Identify->SetCaption(Tr(kIdentifyOffCaption));
     SetIdentify(0);
   }
 }

@@ -13,6 +13,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "vcl/controls.h"
@@ -61,6 +62,9 @@ class FrontEnd {
   virtual void ShowProgress() {}
   // The busy pointer over the program's windows, on while such a handler runs.
   virtual void SetBusy(bool /*busy*/) {}
+  // The windows now show this language ("ENU" English, any other code Chinese): what the front end
+  // draws itself (standard dialogs) may follow.
+  virtual void LanguageShown(std::string_view /*language_code*/) {}
 };
 
 // A front end with no display: message boxes are kept for reading back, dialogs answer from a list of

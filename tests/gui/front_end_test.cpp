@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <unistd.h>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QGuiApplication>
@@ -123,6 +124,16 @@ TEST_F(FrontEndTest, ADialogOpensInTheFolderOfTheLastFileChosenElseTheWorkingFol
   EXPECT_FALSE(save->Execute());
   EXPECT_EQ(seen.directory, QString::fromStdString(chosen_folder.string()));
   std::filesystem::remove_all(chosen_folder);
+}
+
+TEST_F(FrontEndTest, QtsOwnTextsAreChineseWhileTheWindowsShowChinese) {
+  const auto ok_button = [] { return QCoreApplication::translate("QPlatformTheme", "OK"); };
+  front_end.LanguageShown("CHS");
+  ASSERT_TRUE(front_end.QtTextsInChinese()) << "qtbase_zh_CN not found (qt6-translations-l10n)";
+  EXPECT_EQ(ok_button(), QStringLiteral("确定"));
+  front_end.LanguageShown("ENU");
+  EXPECT_FALSE(front_end.QtTextsInChinese());
+  EXPECT_EQ(ok_button(), QStringLiteral("OK"));
 }
 
 TEST_F(FrontEndTest, TheScreenSizeIsThePrimaryScreens) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -137,6 +140,49 @@ TEST(WindowTexts, EnglishAfterARestartAndAFailedToggleKeepsTheTextsOfTheLanguage
   EXPECT_EQ(program.TakeErrors().size(), 1u);
   EXPECT_EQ(form.SpeedButton1->Caption(), "Find Node");
   EXPECT_EQ(form.Tr("Tool line"), "Tool line in English");
+}
+
+// With the shipped language files: the toggles, combo items and memo lines of the windows follow the
+// language, the toggles keep their state across a switch, and their handlers read the caption of the
+// language shown.
+std::string ShippedFile(const char* name) {
+  std::ifstream in(std::filesystem::path(LUMIVANE_READY_DIR) / name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+TEST(WindowTexts, TogglesComboItemsAndMemoLinesFollowTheLanguageAndTheTogglesKeepTheirState) {
+  lumivane::testing::TestProgramOptions options;
+  for (const char* name : {"lang_ch.ini", "lang_en.ini", "lang_ch_2.ini", "lang_en_2.ini"}) {
+    options.files.push_back({name, ShippedFile(name)});
+  }
+  options.files.push_back({"config.cfg", "[Form1]\nLanguage=ENU\n"});
+  TestProgram program(options);
+  lumivane::TForm1& form = program.Form1();
+  EXPECT_EQ(form.BitBtn_Identify->Caption(), "Identify");
+  EXPECT_EQ(form.SpeedButton23->Caption(), "Record");
+  EXPECT_EQ(form.ComboBoxIP->Items(),
+            (std::vector<std::string>{"Static IP address", "Dynamic DHCP address"}));
+  EXPECT_EQ(form.Memo1->Line(0), "Open the firmware file ->");
+
+  form.SpeedButton23->UserClick();
+  EXPECT_EQ(form.SpeedButton23->Caption(), "Stop");
+  EXPECT_EQ(program.Log().back(), "Recording the DMX file...");
+  form.ComboBoxIP->UserSelect(1);
+
+  form.GroupBox1->UserClick();  // to Chinese, while recording
+  EXPECT_EQ(form.SpeedButton23->Caption(), "停止");
+  EXPECT_EQ(form.BitBtn_Identify->Caption(), "识别Identify");
+  EXPECT_EQ(form.ComboBoxIP->Items(), (std::vector<std::string>{"静态IP地址", "动态DHCP地址"}));
+  EXPECT_EQ(form.ComboBoxIP->ItemIndex(), 1);
+  EXPECT_EQ(form.ComboBoxIP->Text(), "动态DHCP地址");
+  EXPECT_EQ(form.Memo1->Line(0), "请打开烧录文件 ->");
+  form.SpeedButton23->UserClick();  // stops: the caption read in Chinese
+  EXPECT_EQ(form.SpeedButton23->Caption(), "录制");
+  EXPECT_EQ(program.Log().back(), "录制文件已保存 korvelan.dmx1");
+
+  form.GroupBox1->UserClick();  // to English, stopped
+  EXPECT_EQ(form.SpeedButton23->Caption(), "Record");
+  EXPECT_TRUE(program.TakeErrors().empty());
 }
 
 }  // namespace
