@@ -39,6 +39,7 @@
 namespace lumivane {
 
 class TForm2;
+class TFormNode;
 
 class TForm1 : public vcl::TForm {
  public:
@@ -307,6 +308,9 @@ class TForm1 : public vcl::TForm {
   void SpeedButton3Click();
   void TreeView1Change();
   void ComboBox_MACChange();
+  // A double click or Enter on a node: its details window, with its last reply.
+  void TreeView1DblClick();
+  void TreeView1KeyDown(int key);
 
   // ---- node configuration ----
   void SendArtAddress(RequestMode mode);
@@ -402,7 +406,8 @@ class TForm1 : public vcl::TForm {
   std::string Tr(std::string_view text, const Arguments&... arguments) const {
     return Texts.Tr(text, arguments...);
   }
-  TForm2* Form2 = nullptr;  // the patch window, set once it exists
+  TForm2* Form2 = nullptr;           // the patch window, set once it exists
+  TFormNode* NodeDetails = nullptr;  // the node details window, set once it exists
 
   // ---- shared buffers ----
   std::array<std::uint8_t, artnet::kTxPacketBytes> TxPacket{};

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/Unit1.h"
+#include "artnet/node_details_window.h"
 #include "platform/codepage.h"
 #include "rdm/Unit2.h"
 #include "vcl/component.h"
@@ -154,6 +155,7 @@ void TForm1::GroupBox1Click() {
   // A write that fails ends the handler here: the language shown stays the one stored.
   WriteLanguageCode();
   ApplyMainLanguage();
+  if (NodeDetails != nullptr) NodeDetails->ApplyLanguage();
 }
 
 void TForm1::Label_korvelanClick() {
@@ -161,6 +163,7 @@ void TForm1::Label_korvelanClick() {
   WriteLanguageCode();
   ApplyMainLanguage();
   if (Form2 != nullptr) Form2->ApplyPatchWindowLanguage();
+  if (NodeDetails != nullptr) NodeDetails->ApplyLanguage();
 }
 
 }  // namespace lumivane

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "app/Unit1.h"
+#include "artnet/node_details_window.h"
 #include "rdm/Unit2.h"
 
 namespace lumivane {
@@ -12,9 +13,13 @@ Program::Program(const SystemServices& services) {
   // The patch window reports its own failed creation steps and always comes up.
   form2_ = std::make_unique<TForm2>(services, *form1_);
   form1_->Form2 = form2_.get();
+  node_details_ = std::make_unique<TFormNode>(*form1_);
+  form1_->NodeDetails = node_details_.get();
 }
 
 Program::~Program() {
+  form1_->NodeDetails = nullptr;
+  node_details_.reset();
   form1_->Form2 = nullptr;
   form2_.reset();
   form1_.reset();

@@ -22,6 +22,7 @@ namespace lumivane {
 
 class TForm1;
 class TForm2;
+class TFormNode;
 
 // Everything the windows get from outside: tests pass fakes, the runtime passes the real services.
 struct SystemServices {
@@ -54,6 +55,7 @@ class Program {
 
   TForm1& Form1() { return *form1_; }
   TForm2& Form2() { return *form2_; }
+  TFormNode& NodeDetails() { return *node_details_; }
 
   // One received datagram, as the UDP component hands it over (on the user-interface thread).
   void DataReceived(std::span<const std::uint8_t> datagram, std::string_view from_ip);
@@ -61,6 +63,7 @@ class Program {
  private:
   std::unique_ptr<TForm1> form1_;
   std::unique_ptr<TForm2> form2_;
+  std::unique_ptr<TFormNode> node_details_;
 };
 
 }  // namespace lumivane

@@ -10,6 +10,7 @@
 #include "artnet/art_poll.h"
 #include "artnet/bytes.h"
 #include "artnet/node_address.h"
+#include "artnet/node_details_window.h"
 #include "artnet/port_address.h"
 #include "platform/codepage.h"
 #include "platform/dotted_quad.h"
@@ -23,6 +24,7 @@ namespace poll_reply = artnet::poll_reply;
 namespace {
 
 constexpr double kBetweenPollsMs = 50.0;
+constexpr int kVkReturn = 13;
 // Replies for the node's first two bind indices describe the node itself and refresh the page.
 constexpr std::uint8_t kLastPageBindIndex = 1;
 
@@ -55,6 +57,8 @@ void TForm1::WireNodeHandlers() {
   SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
   SpeedButton3->OnClick = [this] { SpeedButton3Click(); };
   TreeView1->OnChange = [this] { TreeView1Change(); };
+  TreeView1->OnDblClick = [this] { TreeView1DblClick(); };
+  TreeView1->OnKeyDown = [this](int key) { TreeView1KeyDown(key); };
   ComboBox_MAC->OnChange = [this] { ComboBox_MACChange(); };
   WireNodeConfigHandlers();
 }
@@ -103,6 +107,8 @@ void TForm1::HandleArtPollReply(std::span<const std::uint8_t> datagram, const st
     const auto i = static_cast<int>(known - Nodes.NodeTable.begin());
     std::copy(ip_bytes.begin(), ip_bytes.end(), known->IpAddress.begin());
     if (page_reply) known->Universe = universes;
+    known->LastReply = reply;
+    if (NodeDetails != nullptr) NodeDetails->ReplyReceived(ip, reply);
     TreeView1->SetItemText(static_cast<std::size_t>(i), NodeItemText(i, ip, name, mac));
     // Only the node the page is about may change it: another node's answer to a poll must not put its
     // address or universes where the next write sends them to the selected node.
@@ -123,6 +129,7 @@ void TForm1::HandleArtPollReply(std::span<const std::uint8_t> datagram, const st
   std::copy(mac_bytes.begin(), mac_bytes.end(), record.MacAddress.begin());
   record.IpAddress = ip_bytes;
   record.Universe = universes;
+  record.LastReply = reply;
   TreeView1->AddItem(NodeItemText(i, ip, name, mac));
   ComboBox_MAC->AddItem(MacSelectorText(i, mac));
   ComboBox_MAC->SetItemIndex(i);
@@ -184,6 +191,17 @@ void TForm1::TreeView1Change() {
   if (selected < 0 || selected >= Nodes.NodeCount) return;
   ShowNode(selected);
   Message->Add(TreeView1->ItemText(static_cast<std::size_t>(selected)));
+}
+
+void TForm1::TreeView1DblClick() {
+  const int selected = TreeView1->Selected();
+  if (selected < 0 || selected >= Nodes.NodeCount || NodeDetails == nullptr) return;
+  const NodeRecord& record = Nodes.NodeTable[static_cast<std::size_t>(selected)];
+  NodeDetails->ShowNode(IpText(record.IpAddress), record.LastReply);
+}
+
+void TForm1::TreeView1KeyDown(int key) {
+  if (key == kVkReturn) TreeView1DblClick();
 }
 
 void TForm1::ComboBox_MACChange() {

@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+#include "artnet/art_poll.h"
+
 namespace lumivane {
 
 inline constexpr std::size_t kNodeTableSize = 256;
@@ -15,6 +17,7 @@ struct NodeRecord {
   std::array<std::uint8_t, 6> MacAddress{};  // in the byte order of the reply
   std::array<std::uint8_t, 4> IpAddress{};   // first octet first
   std::array<std::uint16_t, 4> Universe{};   // ports A..D as the page showed them when first added
+  artnet::ArtPollReply LastReply{};          // the node's last reply, for its details window
 };
 
 // "00:1A:2B:3C:4D:5E:" — every byte followed by a colon.

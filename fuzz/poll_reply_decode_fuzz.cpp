@@ -1,13 +1,17 @@
 // Any bytes as an ArtPollReply decoded for lumivane-cli: the table row, the CSV row and the JSON object
 // are built whatever the datagram holds, their columns stay as many as the header's, the JSON document
-// is valid UTF-8 text, and no port beyond the fourth is described.
+// is valid UTF-8 text, and no port beyond the fourth is described. The node details window's lines too:
+// as many whatever the reply holds, each valid UTF-8 and one line.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
 #include <string>
+#include <vector>
 
+#include "app/text_table.h"
 #include "artnet/art_poll.h"
+#include "artnet/node_details.h"
 #include "cli/node_output.h"
 #include "cli/output.h"
 
@@ -30,6 +34,9 @@ bool ValidUtf8(const std::string& text) {
   return true;
 }
 
+// Thirteen lines about the node, three per port, four more.
+constexpr std::size_t kDetailsLines = 29;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -45,6 +52,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!ValidUtf8(json)) std::abort();
   for (const std::string& cell : cli::NodeTableRow(reply)) {
     if (cell.find('\n') != std::string::npos) std::abort();
+  }
+  const std::vector<std::string> details = lumivane::artnet::NodeDetailsLines(reply, lumivane::TextTable());
+  if (details.size() != kDetailsLines) std::abort();
+  for (const std::string& line : details) {
+    if (line.find('\n') != std::string::npos || !ValidUtf8(line)) std::abort();
   }
   return 0;
 }

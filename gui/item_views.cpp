@@ -42,7 +42,7 @@ void ShowSelection(QTreeWidget& tree, int index) {
 }  // namespace
 
 TreeViewView::TreeViewView(vcl::TTreeView& model, QWidget& parent, ViewContext& context)
-    : ControlView(model, context), model_(model), tree_(new QTreeWidget(&parent)) {
+    : ControlView(model, context), model_(model), tree_(new TreeWidget(&parent)) {
   tree_->setHeaderHidden(true);
   // The one column is as wide as its longest item, so a long name scrolls sideways instead of hiding
   // the MAC behind an ellipsis.
@@ -63,6 +63,19 @@ TreeViewView::TreeViewView(vcl::TTreeView& model, QWidget& parent, ViewContext& 
     const int index = tree_->indexOfTopLevelItem(selected.front());
     Act([this, index] { model_.UserSelect(index); });
   });
+  QObject::connect(tree_, &QTreeWidget::itemDoubleClicked, tree_, [this](QTreeWidgetItem* item, int) {
+    const int index = tree_->indexOfTopLevelItem(item);
+    if (index >= 0) Act([this, index] { model_.UserDoubleClick(index); });
+  });
+  tree_->on_key_down = [this](int qt_key) {
+    const int virtual_key = VirtualKeyOf(qt_key);
+    if (virtual_key != 0) Act([this, virtual_key] { model_.UserKeyDown(virtual_key); });
+  };
+}
+
+void TreeWidget::keyPressEvent(QKeyEvent* event) {
+  if (on_key_down && !event->isAutoRepeat()) on_key_down(event->key());
+  QTreeWidget::keyPressEvent(event);
 }
 
 void TreeViewView::RedrawContent() {

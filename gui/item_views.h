@@ -1,4 +1,5 @@
-// Lists of items: the tree (root items only; a selection by click or key is the model's UserSelect) and
+// Lists of items: the tree (root items only; a selection by click or key is the model's UserSelect, a
+// double click its UserDoubleClick, a key its UserKeyDown) and
 // the report-style list view (a press on a row is UserClickRow, keys are UserKeyDown and UserKeyUp, and
 // the arrow keys move the model's selection as the native list would).
 #pragma once
@@ -12,6 +13,16 @@
 
 namespace lumivane::gui {
 
+// The tree's widget: keys go to the model's UserKeyDown before the widget moves its selection.
+class TreeWidget final : public QTreeWidget {
+ public:
+  using QTreeWidget::QTreeWidget;
+  std::function<void(int qt_key)> on_key_down;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+};
+
 class TreeViewView final : public ControlView {
  public:
   TreeViewView(vcl::TTreeView& model, QWidget& parent, ViewContext& context);
@@ -22,7 +33,7 @@ class TreeViewView final : public ControlView {
   Background BackgroundKind() const override { return Background::Base; }
 
   vcl::TTreeView& model_;
-  QTreeWidget* tree_;
+  TreeWidget* tree_;
   IconCache icon_;
 };
 

@@ -20,6 +20,19 @@ MemoView::MemoView(vcl::TMemo& model, QWidget& parent, ViewContext& context)
 void MemoView::RedrawContent() {
   text_->setVerticalScrollBarPolicy(model_.VerticalScrollBar ? Qt::ScrollBarAlwaysOn
                                                              : Qt::ScrollBarAlwaysOff);
+  QScrollBar* bar = text_->verticalScrollBar();
+  if (!model_.FollowLastLine) {
+    // The whole text set afresh: an append at the end would scroll down to it.
+    if (model_.ClearCount() == shown_clear_count_ && model_.Added() == shown_added_) return;
+    const int place = bar->value();
+    QStringList lines;
+    for (std::size_t i = 0; i < model_.Count(); ++i) lines << QString::fromStdString(model_.Line(i));
+    text_->setPlainText(lines.join(QLatin1Char('\n')));
+    bar->setValue(place);
+    shown_added_ = model_.Added();
+    shown_clear_count_ = model_.ClearCount();
+    return;
+  }
   if (model_.ClearCount() != shown_clear_count_ || model_.Added() < shown_added_) {
     text_->clear();
     shown_added_ = 0;
@@ -36,7 +49,6 @@ void MemoView::RedrawContent() {
   // One append per redraw: a burst of log lines costs one layout pass, not one per line.
   text_->appendPlainText(added.join(QLatin1Char('\n')));
   shown_added_ = model_.Added();
-  QScrollBar* bar = text_->verticalScrollBar();
   bar->setValue(bar->maximum());
 }
 

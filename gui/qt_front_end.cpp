@@ -1,6 +1,7 @@
 #include "gui/qt_front_end.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDir>
@@ -26,6 +27,10 @@ void QtFrontEnd::ShowMessageBox(const std::string& text) {
   QMessageBox box(QMessageBox::Critical, QApplication::applicationName(), QString::fromStdString(text),
                   QMessageBox::Ok, QApplication::activeWindow());
   run_dialog_(box);
+}
+
+void QtFrontEnd::SetClipboardText(const std::string& text) {
+  QApplication::clipboard()->setText(QString::fromStdString(text));
 }
 
 bool QtFrontEnd::RunFileDialog(vcl::TFileDialog& model, QFileDialog& dialog) {

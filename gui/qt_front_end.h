@@ -40,6 +40,7 @@ class QtFrontEnd final : public vcl::FrontEnd {
   // Qt's own texts (the buttons of the standard dialogs) in Chinese unless the windows show English.
   void LanguageShown(std::string_view language_code) override;
   bool QtTextsInChinese() const { return qt_chinese_ != nullptr; }
+  void SetClipboardText(const std::string& text) override;
 
   // What FormShown does: the display that shows the windows sets it, and clears it before it goes.
   void SetOnFormShown(std::function<void(vcl::TForm&)> on_form_shown) {

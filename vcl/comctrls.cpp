@@ -83,6 +83,17 @@ void TTreeView::UserSelect(int index) {
   Fire([this, index] { SetSelected(index); });
 }
 
+void TTreeView::UserDoubleClick(int index) {
+  Fire([this, index] {
+    SetSelected(index);
+    if (OnDblClick) OnDblClick();
+  });
+}
+
+void TTreeView::UserKeyDown(int key) {
+  if (OnKeyDown) Fire([this, key] { OnKeyDown(key); });
+}
+
 TListView::TListView(TComponent* owner, std::string name) : TWinControl(owner, std::move(name)) {
   SetColor(clWindow);
 }

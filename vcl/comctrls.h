@@ -84,6 +84,12 @@ class TTreeView : public TWinControl {
 
   std::function<void()> OnChange;
   void UserSelect(int index);
+  // A double click on an item selects it (OnChange) and then fires OnDblClick.
+  std::function<void()> OnDblClick;
+  void UserDoubleClick(int index);
+  // A key pressed while the tree has the focus, as its virtual-key code (VK_RETURN is 13).
+  std::function<void(int key)> OnKeyDown;
+  void UserKeyDown(int key);
 
   // Every item shows this icon of Images (none when either is unset).
   const TImageList* Images = nullptr;

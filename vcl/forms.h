@@ -65,6 +65,8 @@ class FrontEnd {
   // The windows now show this language ("ENU" English, any other code Chinese): what the front end
   // draws itself (standard dialogs) may follow.
   virtual void LanguageShown(std::string_view /*language_code*/) {}
+  // Puts text on the system clipboard; a front end without one keeps nothing.
+  virtual void SetClipboardText(const std::string& /*text*/) {}
 };
 
 // A front end with no display: message boxes are kept for reading back, dialogs answer from a list of
@@ -84,6 +86,7 @@ class RecordingFrontEnd : public FrontEnd {
     busy = on;
     busy_changes.push_back(on);
   }
+  void SetClipboardText(const std::string& text) override { clipboard = text; }
 
   std::vector<std::string> messages;
   std::size_t progress_shown = 0;
@@ -94,6 +97,7 @@ class RecordingFrontEnd : public FrontEnd {
   std::deque<std::string> save_answers;
   TScreenSize screen;
   std::optional<TWorkArea> work_area;
+  std::string clipboard;
 };
 
 // The user-interface thread's queue. Any thread may post; only the UI thread runs messages. The queue

@@ -154,6 +154,9 @@ class TMemo : public TWinControl {
   std::uint64_t ClearCount() const { return clear_count_; }
   bool ReadOnly = false;
   bool VerticalScrollBar = false;
+  // A log follows its newest line; a memo that shows a text rewritten in place (a node's details) keeps
+  // the reader's place instead.
+  bool FollowLastLine = true;
 
  private:
   std::deque<std::string> lines_;

@@ -33,7 +33,11 @@ OnScreenProgram::OnScreenProgram(std::filesystem::path folder, ProgramOptions op
   program = std::make_unique<Program>(SystemServices{application, udp, timers, clock, interfaces,
                                                      serial_ports, serial_port, exe_dir, std::move(options)});
   display = std::make_unique<Display>(pump);
-  front_end.SetOnFormShown([this](vcl::TForm& form) { display->ShowForm(form); });
+  // Windows other than these two get their views when first shown, as in the program.
+  front_end.SetOnFormShown([this](vcl::TForm& form) {
+    if (display->ViewOf(form) == nullptr) display->AddForm(form);
+    display->ShowForm(form);
+  });
   // As the program's own windows do: a handler's waits redraw what changed.
   front_end.SetOnShowProgress([this] { display->RedrawDirty(); });
   display->AddForm(program->Form1());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -23,10 +24,12 @@
 #include <random>
 
 #include "app/Unit1.h"
+#include "artnet/node_details_window.h"
 #include "gui/display.h"
 #include "gui/focus_ring.h"
 #include "rdm/Unit2.h"
 #include "tests/gui/on_screen_program.h"
+#include "tests/unit/artnet_golden_packets.h"
 
 namespace lumivane::gui::testing {
 namespace {
@@ -225,6 +228,52 @@ TEST_F(ProgramWindowsTest, TheRdmPageOfADeviceWithoutAFootprintShowsADash) {
   EXPECT_EQ(form.ComboBox_UID->Items()[0], "1 UID:0x0D0A00000789 Addr:65535 Ch:000 Uni:0");
   QTest::qWait(20);
   Save(main_window, "page-rdm-no-footprint.png");
+}
+
+TEST_F(ProgramWindowsTest, ADoubleClickOrEnterOnANodeOpensItsDetailsAndCopyFillsTheClipboard) {
+  TForm1& form = program->Form1();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&display->ViewOf(form)->Widget()));
+  golden::PollReplyFields node;
+  node.ip = {192, 0, 2, 21};
+  node.long_name = "Stage left truss";
+  std::vector<std::uint8_t> reply = golden::ArtPollReply(node);
+  reply[23] = 0x62;                      // Status1: indicators locate, Port-Address set on the network
+  reply[174] = 0x80, reply[175] = 0x80;  // PortTypes: two DMX512 outputs
+  reply[182] = 0x80;                     // GoodOutputA: port 1 transmits
+  const std::string report = "#0001 [0123] Power on";
+  std::copy(report.begin(), report.end(), reply.begin() + 108);  // NodeReport
+  program->DataReceived(reply, "192.0.2.21");
+  display->RedrawDirty();
+  auto& tree = dynamic_cast<QTreeWidget&>(WidgetOf(*form.TreeView1));
+  ASSERT_EQ(tree.topLevelItemCount(), 1);
+  const QRect row = tree.visualItemRect(tree.topLevelItem(0));
+  // A click selects the node (and brings the window forward); the double click then opens its details.
+  QTest::mouseClick(tree.viewport(), Qt::LeftButton, {}, row.center());
+  EXPECT_FALSE(program->NodeDetails().Visible());
+  QTest::mouseDClick(tree.viewport(), Qt::LeftButton, {}, row.center());
+  TFormNode& details = program->NodeDetails();
+  ASSERT_TRUE(details.Visible());
+  QWidget& window = display->ViewOf(details)->Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  auto& text = dynamic_cast<QPlainTextEdit&>(WidgetOf(*details.MemoDetails));
+  EXPECT_TRUE(text.toPlainText().contains("Long name: Stage left truss"));
+  EXPECT_TRUE(text.toPlainText().contains("Node report: #0001 [0123] Power on"));
+  // A text read from the top, not a log: it opens at its first line and a refresh keeps the place.
+  EXPECT_EQ(text.verticalScrollBar()->value(), 0);
+  program->DataReceived(reply, "192.0.2.21");
+  display->RedrawDirty();
+  EXPECT_EQ(text.verticalScrollBar()->value(), 0);
+  QTest::mouseClick(&WidgetOf(*details.ButtonCopy), Qt::LeftButton);
+  EXPECT_TRUE(QApplication::clipboard()->text().startsWith("IP: 192.0.2.21  UDP port: 6454\nMAC: "));
+  QTest::qWait(50);
+  Save(window, "gui-node-details.png");
+
+  details.UserClose();
+  EXPECT_FALSE(details.Visible());
+  tree.setFocus();
+  QTest::keyClick(&tree, Qt::Key_Return);
+  EXPECT_TRUE(details.Visible());
+  for (const std::string& box : boxes) ADD_FAILURE() << "message box: " << box;
 }
 
 // ---- the look, as a user meets it ----
