@@ -111,12 +111,13 @@ void TForm1::SendArtIpProg(RequestMode mode) {
     const std::uint32_t gateway = ParseAddressField("Gateway", Edit_gateway->Text());
     // A node given one of these would answer to every host or to none.
     if (!IsUnicastHostAddress(ip)) {
-      throw vcl::Exception("IP address '" + Edit_IPAddr->Text() +
-                           "' is no single host's address (not 0.0.0.0, 255.255.255.255 or multicast)");
+      throw vcl::Exception(
+          Tr("IP address '%1' is no single host's address (not 0.0.0.0, 255.255.255.255 or multicast)",
+             Edit_IPAddr->Text()));
     }
     if (!IsContiguousMask(mask)) {
-      throw vcl::Exception("Mask '" + Edit_Mask->Text() +
-                           "' is not a subnet mask: its one-bits must come first");
+      throw vcl::Exception(
+          Tr("Mask '%1' is not a subnet mask: its one-bits must come first", Edit_Mask->Text()));
     }
     // Contiguous, but it would put every address in the node's own network: it would answer no router.
     if (mask == 0) {

@@ -64,7 +64,7 @@ void TForm1::WireSceneHandlers() {
 
 void TForm1::SpeedButton_AddClick() {
   if (ListView1->Count() >= kSceneTableSize) {
-    Message->Add(kListFullLine);
+    Message->Add(Tr(kListFullLine));
     return;
   }
   // Both texts are converted before anything is stored, so a bad one adds no row.
@@ -181,7 +181,7 @@ void TForm1::LoadShowFile() {
     ListView1->AddItem(SceneRow("No." + std::to_string(entry + 1), Scenes.SceneTable[entry]));
   }
   ForgetSceneSelection();
-  if (show.records_in_file > show.scenes.size()) Message->Add(kListFullLine);
+  if (show.records_in_file > show.scenes.size()) Message->Add(Tr(kListFullLine));
   Message->Add("Configuration Rows:" + std::to_string(show.scenes.size()));
 }
 

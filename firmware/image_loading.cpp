@@ -46,7 +46,7 @@ void TForm1::WireFirmwareHandlers() {
 }
 
 bool TForm1::RefuseLoadWhileRunning(bool running) {
-  if (running) Message->Add(kJobRunning);
+  if (running) Message->Add(Tr(kJobRunning));
   return running;
 }
 

@@ -71,7 +71,7 @@ void TForm1::StopNetIap(const std::exception& error) {
   switch (NetIap.NetIapState) {
     case net_iap::kMarkerBurst:
       // Every further marker would fail the same way: the burst ends with one line, not 22 boxes.
-      Message->Add(std::string("IAP marker not sent: ") + error.what());
+      Message->Add(Tr("IAP marker not sent: %1", error.what()));
       NetIap.NetIapState = net_iap::kIdle;
       break;
     case net_iap::kSendHeader:

@@ -192,7 +192,7 @@ void TForm1::SerialExchangeCommand() {
   if (kind != SerialCommandKind::Read) {
     for (vcl::TEdit* edit : {Edit_MYIP, Edit_MYMASK, Edit_MYGW}) {
       if (!QuadOf(edit->Text())) {
-        Message->Add("Not a dotted IPv4 address: \"" + edit->Text() + "\"; nothing sent");
+        Message->Add(Tr("Not a dotted IPv4 address: \"%1\"; nothing sent", edit->Text()));
         Serial.SerialJob = serial_job::kIdle;
         return;
       }
@@ -200,7 +200,7 @@ void TForm1::SerialExchangeCommand() {
   }
   std::int32_t universe = 0;
   if (!TryEditTextValue(Edit_Myuniverse->Text(), universe)) {
-    Message->Add("Not a universe: \"" + Edit_Myuniverse->Text() + "\"; nothing sent");
+    Message->Add(Tr("Not a universe: \"%1\"; nothing sent", Edit_Myuniverse->Text()));
     Serial.SerialJob = serial_job::kIdle;
     return;
   }

@@ -109,6 +109,45 @@ TEST_P(LocalisedWindowsTest, ADozenFixturesOnTheMapAndOneDraggedWithTheMouse) {
        std::string("gui-patch-map-") + (std::string(GetParam()) == "ENU" ? "english" : "chinese") + ".png");
 }
 
+// Every page of both windows, the service pages included, for a look at each in both languages (run
+// with a screen of 1366 x 768 to see them as on a small laptop).
+class LocalisedServiceWindowsTest : public ::testing::TestWithParam<const char*>, protected OnScreenProgram {
+ protected:
+  static ProgramOptions Service() {
+    ProgramOptions options;
+    options.service_mode = true;
+    return options;
+  }
+  LocalisedServiceWindowsTest() : OnScreenProgram(InstalledFolder(GetParam()), Service(), {"/dev/ttyUSB0"}) {}
+  ~LocalisedServiceWindowsTest() override { CloseProgram(); }
+};
+
+TEST_P(LocalisedServiceWindowsTest, ScreenshotsOfEveryPage) {
+  TForm1& form = program->Form1();
+  QWidget& main_window = WindowOf(form);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_window));
+  const std::string language = std::string(GetParam()) == "ENU" ? "english" : "chinese";
+  int n = 0;
+  for (vcl::TTabSheet* page :
+       {form.TabSheet1, form.TabSheet2, form.TabSheet3, form.TabSheet4, form.TabSheet5, form.TabSheet6}) {
+    form.PageControl1->UserShowPage(page);
+    display->RedrawDirty();
+    ASSERT_EQ(form.PageControl1->ActivePage(), page);
+    QTest::qWait(20);
+    Save(main_window, "gui-" + language + "-page" + std::to_string(++n) + ".png");
+  }
+  program->Form2().ShowWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&WindowOf(program->Form2())));
+  QTest::qWait(50);
+  Save(WindowOf(program->Form2()), "gui-" + language + "-patch.png");
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LocalisedServiceWindowsTest, ::testing::Values("CHS", "ENU"),
+                         [](const ::testing::TestParamInfo<const char*>& language) {
+                           return std::string(language.param) == "ENU" ? std::string("English")
+                                                                       : std::string("Chinese");
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Languages, LocalisedWindowsTest, ::testing::Values("CHS", "ENU"),
                          [](const ::testing::TestParamInfo<const char*>& language) {
                            return std::string(language.param) == "ENU" ? std::string("English")
