@@ -10,6 +10,7 @@
 #include "console/show_file.h"
 #include "platform/stale_save_files.h"
 #include "rdm/Unit2.h"
+#include "rdm/rdm_browser_window.h"
 
 namespace lumivane {
 
@@ -178,6 +179,8 @@ void TForm1::PageControl1Change() {
 
 void TForm1::TimerTick() {
   ReportUnansweredRead();
+  // The browser has work only while the user reads a device; it sends nothing otherwise.
+  if (RdmBrowser != nullptr) RdmBrowser->Tick();
   const vcl::TTabSheet* page = PageControl1->ActivePage();
   if (page == TabSheet6 && NetIap.NetIapState != net_iap::kIdle) {
     const std::uint32_t limit =

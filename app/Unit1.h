@@ -40,6 +40,7 @@ namespace lumivane {
 
 class TForm2;
 class TFormNode;
+class TFormRdmInfo;
 
 class TForm1 : public vcl::TForm {
  public:
@@ -103,6 +104,7 @@ class TForm1 : public vcl::TForm {
   // ---- "RDM" page ----
   vcl::TLabel* LabelUIDnum = nullptr;
   vcl::TComboBox* ComboBox_UID = nullptr;
+  vcl::TSpeedButton* ButtonRdmDetails = nullptr;  // on the RDM page, made after the window's own controls
   vcl::TLabel* port = nullptr;
   vcl::TComboBox* ComboBox_Port = nullptr;
   vcl::TLabel* Label13 = nullptr;
@@ -358,6 +360,8 @@ class TForm1 : public vcl::TForm {
 
   // ---- RDM page ----
   void ComboBox_UIDChange();
+  // "Details...": the parameter browser for the device chosen in ComboBox_UID.
+  void ButtonRdmDetailsClick();
   void SpeedButton8Click();  // Read
   void SpeedButton9Click();  // Write
   void BitBtn_IdentifyClick();
@@ -406,8 +410,9 @@ class TForm1 : public vcl::TForm {
   std::string Tr(std::string_view text, const Arguments&... arguments) const {
     return Texts.Tr(text, arguments...);
   }
-  TForm2* Form2 = nullptr;           // the patch window, set once it exists
-  TFormNode* NodeDetails = nullptr;  // the node details window, set once it exists
+  TForm2* Form2 = nullptr;             // the patch window, set once it exists
+  TFormNode* NodeDetails = nullptr;    // the node details window, set once it exists
+  TFormRdmInfo* RdmBrowser = nullptr;  // the RDM parameter browser, set once it exists
 
   // ---- shared buffers ----
   std::array<std::uint8_t, artnet::kTxPacketBytes> TxPacket{};

@@ -133,6 +133,9 @@ void TForm1::CreateControls() {
   SaveDialog1 = Create<vcl::TSaveDialog>("SaveDialog1");
   OpenDialog2 = Create<vcl::TOpenDialog>("OpenDialog2");
   SaveDialog2 = Create<vcl::TSaveDialog>("SaveDialog2");
+
+  // The tool's additions, after the window's own controls so that none of those moves in the order.
+  ButtonRdmDetails = Button(*this, TabSheet2, "ButtonRdmDetails", {392, 356, 158, 36}, "详情Details…");
 }
 
 void TForm1::CreateArtNetPage() {

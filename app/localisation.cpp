@@ -8,6 +8,7 @@
 #include "artnet/node_details_window.h"
 #include "platform/codepage.h"
 #include "rdm/Unit2.h"
+#include "rdm/rdm_browser_window.h"
 #include "vcl/component.h"
 #include "vcl/graphics.h"
 
@@ -156,6 +157,7 @@ void TForm1::GroupBox1Click() {
   WriteLanguageCode();
   ApplyMainLanguage();
   if (NodeDetails != nullptr) NodeDetails->ApplyLanguage();
+  if (RdmBrowser != nullptr) RdmBrowser->ApplyLanguage();
 }
 
 void TForm1::Label_korvelanClick() {
@@ -164,6 +166,7 @@ void TForm1::Label_korvelanClick() {
   ApplyMainLanguage();
   if (Form2 != nullptr) Form2->ApplyPatchWindowLanguage();
   if (NodeDetails != nullptr) NodeDetails->ApplyLanguage();
+  if (RdmBrowser != nullptr) RdmBrowser->ApplyLanguage();
 }
 
 }  // namespace lumivane

@@ -5,6 +5,7 @@
 #include "app/Unit1.h"
 #include "artnet/node_details_window.h"
 #include "rdm/Unit2.h"
+#include "rdm/rdm_browser_window.h"
 
 namespace lumivane {
 
@@ -15,9 +16,13 @@ Program::Program(const SystemServices& services) {
   form1_->Form2 = form2_.get();
   node_details_ = std::make_unique<TFormNode>(*form1_);
   form1_->NodeDetails = node_details_.get();
+  rdm_browser_ = std::make_unique<TFormRdmInfo>(*form1_);
+  form1_->RdmBrowser = rdm_browser_.get();
 }
 
 Program::~Program() {
+  form1_->RdmBrowser = nullptr;
+  rdm_browser_.reset();
   form1_->NodeDetails = nullptr;
   node_details_.reset();
   form1_->Form2 = nullptr;

@@ -23,6 +23,7 @@ namespace lumivane {
 class TForm1;
 class TForm2;
 class TFormNode;
+class TFormRdmInfo;
 
 // Everything the windows get from outside: tests pass fakes, the runtime passes the real services.
 struct SystemServices {
@@ -56,6 +57,7 @@ class Program {
   TForm1& Form1() { return *form1_; }
   TForm2& Form2() { return *form2_; }
   TFormNode& NodeDetails() { return *node_details_; }
+  TFormRdmInfo& RdmBrowser() { return *rdm_browser_; }
 
   // One received datagram, as the UDP component hands it over (on the user-interface thread).
   void DataReceived(std::span<const std::uint8_t> datagram, std::string_view from_ip);
@@ -64,6 +66,7 @@ class Program {
   std::unique_ptr<TForm1> form1_;
   std::unique_ptr<TForm2> form2_;
   std::unique_ptr<TFormNode> node_details_;
+  std::unique_ptr<TFormRdmInfo> rdm_browser_;
 };
 
 }  // namespace lumivane

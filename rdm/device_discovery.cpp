@@ -7,6 +7,7 @@
 #include "app/edit_text_value.h"
 #include "artnet/bytes.h"
 #include "artnet/port_address.h"
+#include "platform/dotted_quad.h"
 #include "rdm/art_tod.h"
 #include "rdm/rdm_message.h"
 #include "rdm/rdm_protocol.h"
@@ -55,6 +56,7 @@ void TForm1::HandleTodData(std::span<const std::uint8_t> datagram, const std::st
     entry = UidEntry{};
     entry.Uid = uid;
     entry.PortAddress = port_address;
+    entry.NodeAddress = platform::ParseDottedQuad(from_ip).value_or(0);
     ComboBox_UID->AddItem(rdm::UidItemText(Devices.DeviceCount, entry.Uid, entry.StartSlot, entry.Footprint,
                                            entry.PortAddress));
     ++Devices.DeviceCount;

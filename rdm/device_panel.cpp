@@ -27,6 +27,7 @@ constexpr DigitRange kStartAddressRange{rdm::kLowestStartAddress, rdm::kHighestS
 void TForm1::WireRdmHandlers() {
   SpeedButton2->OnClick = [this] { DiscoverDevices(); };
   ComboBox_UID->OnChange = [this] { ComboBox_UIDChange(); };
+  ButtonRdmDetails->OnClick = [this] { ButtonRdmDetailsClick(); };
   SpeedButton8->OnClick = [this] { SpeedButton8Click(); };
   SpeedButton9->OnClick = [this] { SpeedButton9Click(); };
   BitBtn_Identify->OnClick = [this] { BitBtn_IdentifyClick(); };

@@ -9,6 +9,7 @@
 #include "artnet/bytes.h"
 #include "rdm/art_rdm.h"
 #include "rdm/e120_names.h"
+#include "rdm/rdm_browser_window.h"
 #include "rdm/rdm_message.h"
 #include "rdm/rdm_protocol.h"
 
@@ -208,6 +209,8 @@ int TForm1::PanelDeviceIndex() const {
 }
 
 void TForm1::HandleRdmReply(std::span<const std::uint8_t> datagram, const std::string& from_ip) {
+  // The browser's requests are answered here too: it takes its own, and the log below shows them all.
+  if (RdmBrowser != nullptr) RdmBrowser->Receive(datagram);
   const rdm::ArtRdmReply parsed = rdm::ParseArtRdm(datagram);
   const auto command_class = static_cast<CommandClass>(parsed.command_class);
   const std::uint16_t pid = parsed.pid;

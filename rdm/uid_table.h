@@ -14,7 +14,8 @@ struct UidEntry {
   std::uint16_t PortAddress = 0;
   std::uint8_t IdentifyFlag = 0;
   std::uint16_t Footprint = 0;
-  std::uint16_t StartSlot = 0;  // DMX start address minus one
+  std::uint16_t StartSlot = 0;    // DMX start address minus one
+  std::uint32_t NodeAddress = 0;  // host order: the node whose ArtTodData listed it; 0 when not known
 };
 
 }  // namespace lumivane

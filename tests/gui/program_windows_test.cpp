@@ -28,8 +28,11 @@
 #include "gui/display.h"
 #include "gui/focus_ring.h"
 #include "rdm/Unit2.h"
+#include "rdm/rdm_browser_window.h"
 #include "tests/gui/on_screen_program.h"
+#include "tests/support/rdm_packets.h"
 #include "tests/unit/artnet_golden_packets.h"
+#include "tests/unit/rdm_golden_packets.h"
 
 namespace lumivane::gui::testing {
 namespace {
@@ -273,6 +276,72 @@ TEST_F(ProgramWindowsTest, ADoubleClickOrEnterOnANodeOpensItsDetailsAndCopyFills
   tree.setFocus();
   QTest::keyClick(&tree, Qt::Key_Return);
   EXPECT_TRUE(details.Visible());
+  for (const std::string& box : boxes) ADD_FAILURE() << "message box: " << box;
+}
+
+TEST_F(ProgramWindowsTest, DetailsOnTheRdmPageOpensTheBrowserWhichFillsAsTheDeviceAnswers) {
+  TForm1& form = program->Form1();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&display->ViewOf(form)->Widget()));
+  program->DataReceived(lumivane::golden::TodData(0, 0, 0x00, {lumivane::golden::kThreeUids[0]},
+                                                  lumivane::golden::kFirstUidCheck),
+                        "192.0.2.21");
+  display->RedrawDirty();
+  udp.sent.clear();
+  QTest::mouseClick(&WidgetOf(*form.ButtonRdmDetails), Qt::LeftButton);
+  TFormRdmInfo& browser = program->RdmBrowser();
+  ASSERT_TRUE(browser.Visible());
+  QWidget& window = display->ViewOf(browser)->Widget();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+  // Each answer as the device sends it, to the request just sent (its transaction number at byte 38).
+  const auto answer = [&](const lumivane::testing::Bytes& data) {
+    ASSERT_FALSE(udp.sent.empty());
+    const std::vector<std::uint8_t>& request = udp.sent.back().bytes;
+    ASSERT_GE(request.size(), 49u);
+    lumivane::testing::Bytes message = {0x01,
+                                        static_cast<std::uint8_t>(24 + data.size()),
+                                        0x88,
+                                        0x88,
+                                        0x00,
+                                        0x00,
+                                        0x00,
+                                        0x01,  // to the controller
+                                        0x0D,
+                                        0x0A,
+                                        0x00,
+                                        0x00,
+                                        0x01,
+                                        0x23,  // from the device
+                                        request[38],
+                                        0x00,
+                                        0x00,
+                                        0x00,
+                                        0x00,  // transaction, ACK, root
+                                        0x21,
+                                        request[44],
+                                        request[45],  // GET response, PID
+                                        static_cast<std::uint8_t>(data.size())};
+    message.insert(message.end(), data.begin(), data.end());
+    message.insert(message.end(), {0x00, 0x00});
+    program->DataReceived(lumivane::testing::ArtRdmResponse(lumivane::testing::WithTestSideChecksum(message)),
+                          "192.0.2.21");
+  };
+  answer({0x01, 0x00, 0x00, 0x05, 0x01, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x0C, 0x01, 0x03, 0x00, 0x01,
+          0x00, 0x00, 0x01});  // DEVICE_INFO, one sensor
+  answer({0x00, 0x60, 0x00, 0xC0, 0x02, 0x00, 0x02, 0x01, 0x00, 0x30, 0x04, 0x00, 0x04, 0x01});  // 7 PIDs
+  answer({'v', '1', '.', '2', '.', '0'});  // SOFTWARE_VERSION_LABEL
+  answer({0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x96, 0x00, 0x00, 0x00,
+          0x50, 0x02, 'L',  'a',  'm',  'p',  ' ',  't',  'e',  'm',  'p'});  // SENSOR_DEFINITION
+  answer({0x00, 0x00, 0x29, 0x00, 0x14, 0x00, 0x37, 0x00, 0x00});             // SENSOR_VALUE 41
+  answer({0x00, 0x00, 0x03, 0x00, 0x21, 0x00, 0x01, 0x00, 0x50});             // STATUS_MESSAGES
+  answer({0x00, 0x00, 0x04, 0xD2});                                           // DEVICE_HOURS
+  answer({0x00, 0x00, 0x00, 0x38});                                           // LAMP_HOURS
+  display->RedrawDirty();
+  auto& text = dynamic_cast<QPlainTextEdit&>(WidgetOf(*browser.MemoInfo));
+  EXPECT_TRUE(text.toPlainText().contains("Software version: v1.2.0"));
+  EXPECT_TRUE(text.toPlainText().contains("Device hours: 1234  lamp hours: 56"));
+  EXPECT_TRUE(text.toPlainText().contains("41 °C"));
+  QTest::qWait(50);
+  Save(window, "gui-rdm-browser.png");
   for (const std::string& box : boxes) ADD_FAILURE() << "message box: " << box;
 }
 
