@@ -56,7 +56,7 @@ tree_nodes <"$e2e_work/tree" | sort >"$e2e_work/listed"
 diff "$e2e_work/expected" "$e2e_work/listed" >"$e2e_work/listed.diff" ||
   fail "the tree is not one item per answering node (< expected, > listed):"$'\n'"$(cat "$e2e_work/listed.diff")"
 ok "tree: nodes 1, 4, 7 (good), 3 (twice) and 5 (late) once each, with their own address and name"
-short_line="Short ArtPollReply (120 bytes) from IP$(node_ip 6) ignored"
+short_line="来自IP$(node_ip 6)的ArtPollReply过短（120 字节），已忽略"  # the Chinese form of the short-reply line
 assert_count "$log" "$short_line" 1 "the truncated node's two replies"
 ok "truncated node 6 is not listed; its two short replies made one line"
 assert_no_line "$log" "Receive from IP:$(node_ip 2) OpPollReply $(node_name 2)MAC:$(node_mac 2)" "silent node 2"

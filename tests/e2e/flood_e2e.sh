@@ -61,7 +61,7 @@ selectors=$(grep '^ComboBox_MAC: ' "$e2e_work/tool.out" | tail -1 | grep -o '\[N
 devices=$(grep '^ComboBox_UID: ' "$e2e_work/tool.out" | tail -1 | grep -o '\[[0-9]* UID:0x' | wc -l)
 ((nodes == 256 && selectors == 256)) || fail "node table: $nodes tree items, $selectors selector entries (256 expected)"
 ((devices == 512)) || fail "device table: $devices entries (512 expected)"
-grep -q '^Device table full (512 devices)$' "$e2e_work/tool.out" || fail "the full device table was not logged"
+grep -q '^设备表已满（512 个设备）$' "$e2e_work/tool.out" || fail "the full device table was not logged"
 ok "node table full at 256 of 1,000 nodes, device table at 512 of 600 devices"
 
 grep -q '^Find nodes\.\.\.$' "$e2e_work/tool.out" || fail "the node search clicked during the flood was not handled"

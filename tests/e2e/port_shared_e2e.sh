@@ -36,7 +36,8 @@ e2e_sim_pids[holder]=$holder
 wait_for 10 test -e "$e2e_work/holder.ready" || fail "the other program did not bind"
 
 tool_start 0
-expected="Port 6454 is also held by python3 (process $holder): this program now receives the replies sent to this computer, and that program no longer does; broadcasts reach both"
+# The line in Chinese, the language of a start without settings.
+expected="端口6454也被python3（进程 $holder）占用：现在由本程序接收发往本机的应答，那个程序不再接收；广播两者都能收到"
 assert_count "$e2e_work/tool.out" "$expected" 1 "the start names the other program"
 ok "the start line names python3 (process $holder) and says the replies now come here"
 

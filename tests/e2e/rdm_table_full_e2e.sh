@@ -23,10 +23,10 @@ count=$(wc -l <<<"$items")
 log=$(tool_log_from "$start")
 tables=$(grep -c '^Receive from IP192\.0\.2\.[234] Universe:0 OpTodData:200$' <<<"$log" || true)
 ((tables >= 3)) || fail "expected the three tables of 200 logged, found $tables:"$'\n'"$log"
-full=$(grep -c '^Device table full (512 devices)$' <<<"$log" || true)
+full=$(grep -c '^设备表已满（512 个设备）$' <<<"$log" || true)  # "Device table full (512 devices)" in Chinese
 ((full >= 1)) || fail "no 'Device table full' line:"$'\n'"$log"
 # Each such line follows the table that did not fit.
-grep -B1 -xF "Device table full (512 devices)" <<<"$log" | grep -v -e '^--$' -e '^Device table full' |
+grep -B1 -xF "设备表已满（512 个设备）" <<<"$log" | grep -v -e '^--$' -e '^设备表已满' |
   grep -qvE '^Receive from IP192\.0\.2\.[234] Universe:0 OpTodData:200$' &&
   fail "a 'Device table full' line does not follow a table's line"
 assert_no_errors "table limit"

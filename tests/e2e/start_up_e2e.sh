@@ -37,7 +37,8 @@ holder=$!
 e2e_sim_pids[holder]=$holder
 wait_for 10 test -e "$e2e_work/holder.ready" || fail "the holding program did not bind"
 start_from beside "$ready"
-held_line="Port 6454 is also held by python3 (process $holder): this program now receives the replies sent to this computer, and that program no longer does; broadcasts reach both"
+# The line in Chinese, the language of a start without settings.
+held_line="端口6454也被python3（进程 $holder）占用：现在由本程序接收发往本机的应答，那个程序不再接收；广播两者都能收到"
 assert_count "$e2e_work/beside.out" "$held_line" 1 "beside a program holding the port"
 [[ ! -s $e2e_work/beside.err ]] || fail "beside a program holding the port the tool showed: $(cat "$e2e_work/beside.err")"
 ok "beside another program on port 6454: one log line names it and the tool goes on"
