@@ -1,7 +1,7 @@
 // The texts the windows show beyond captions (log and memo lines, combo items, messages) in the language
 // of the user interface, read from section [Texts] of the main window's language file.
 //
-// A text is looked up by its own built-in form, the text as the code writes it: the spec's Chinese for
+// A text is looked up by its own built-in form, the text as the code writes it: the window's own Chinese for
 // the windows' own lines, English for the tool's additions. A missing file or entry leaves the built-in
 // form, so a line never goes missing for want of a translation, a call site reads as the line it logs,
 // and a search for a logged line still finds the code that writes it.

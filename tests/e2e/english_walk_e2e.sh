@@ -4,7 +4,7 @@
 # identify on, scenes played, the monitor, the serial and upgrade pages with their buttons, the patch
 # window — and neither its log, nor any control of either window (dump-all), nor any message it shows
 # holds a Chinese character, but for the language label "中文/English". Switched back to Chinese, the
-# spec's captions, combo items and toggles are Chinese again.
+# window's own captions, combo items and toggles are Chinese again.
 #
 # Usage: english_walk_e2e.sh PATH/TO/lumivane-headless PATH/TO/lumivane-nodesim
 set -euo pipefail
@@ -48,5 +48,5 @@ tool_do "click Label_korvelan" "page TabSheet2" "dump BitBtn_Identify" "dump Spe
 [[ $(dump_of BitBtn_Identify) == "取消识别" ]] || fail "back in Chinese, identify on reads '$(dump_of BitBtn_Identify)'"
 [[ $(dump_of SpeedButton1) == "查找节点Node" ]] || fail "back in Chinese, SpeedButton1 reads '$(dump_of SpeedButton1)'"
 [[ $(dump_of ComboBoxIP) == *"[静态IP地址]"*"[动态DHCP地址]"* ]] || fail "back in Chinese, ComboBoxIP reads '$(dump_of ComboBoxIP)'"
-ok "back in Chinese, the captions, combo items and the toggle in its state are the spec's again"
+ok "back in Chinese, the captions, combo items and the toggle in its state are the window's own Chinese again"
 tool_quit
