@@ -568,18 +568,7 @@ int RunInfo(const Arguments& a, Network& net, std::ostream& out, std::ostream& e
     return t;
   };
   if (a.format == OutputFormat::Json) {
-    Json di;
-    di.Add("protocol_version",
-           std::to_string(info->protocol_major) + "." + std::to_string(info->protocol_minor))
-        .Add("model_id", static_cast<int>(info->model_id))
-        .Add("product_category", static_cast<int>(info->product_category))
-        .Add("software_version_id", static_cast<std::int64_t>(info->software_version_id))
-        .Add("footprint", static_cast<int>(info->footprint))
-        .Add("current_personality", static_cast<int>(info->current_personality))
-        .Add("personality_count", static_cast<int>(info->personality_count))
-        .Add("start_address", static_cast<int>(info->start_address))
-        .Add("sub_device_count", static_cast<int>(info->sub_device_count))
-        .Add("sensor_count", static_cast<int>(info->sensor_count));
+    const Json di = DeviceInfoJson(*info);
     const auto opt_text = [](const std::optional<std::string>& t) { return t ? Json(*t) : Json{}; };
     Json params = Json::Array{};
     for (const std::uint16_t p : supported) params.Push(static_cast<int>(p));

@@ -169,6 +169,21 @@ std::string HexBytes(std::span<const std::uint8_t> data) {
   return text;
 }
 
+Json DeviceInfoJson(const rdm::DeviceInfo& info) {
+  return Json(Json::Object{})
+      .Add("protocol_version",
+           std::to_string(info.protocol_major) + "." + std::to_string(info.protocol_minor))
+      .Add("model_id", static_cast<int>(info.model_id))
+      .Add("product_category", static_cast<int>(info.product_category))
+      .Add("software_version_id", static_cast<std::int64_t>(info.software_version_id))
+      .Add("footprint", static_cast<int>(info.footprint))
+      .Add("current_personality", static_cast<int>(info.current_personality))
+      .Add("personality_count", static_cast<int>(info.personality_count))
+      .Add("start_address", static_cast<int>(info.start_address))
+      .Add("sub_device_count", static_cast<int>(info.sub_device_count))
+      .Add("sensor_count", static_cast<int>(info.sensor_count));
+}
+
 namespace {
 
 // The answer's values in their fields, nullopt when the data does not have the shape.
@@ -205,18 +220,7 @@ Json StructuredJson(std::uint16_t pid, std::span<const std::uint8_t> data) {
   namespace p = rdm::e120::pid;
   if (pid == p::kDeviceInfo) {
     if (const auto i = rdm::ParseDeviceInfo(data)) {
-      return Json(Json::Object{})
-          .Add("protocol_version",
-               std::to_string(i->protocol_major) + "." + std::to_string(i->protocol_minor))
-          .Add("model_id", static_cast<int>(i->model_id))
-          .Add("product_category", static_cast<int>(i->product_category))
-          .Add("software_version_id", static_cast<std::int64_t>(i->software_version_id))
-          .Add("footprint", static_cast<int>(i->footprint))
-          .Add("current_personality", static_cast<int>(i->current_personality))
-          .Add("personality_count", static_cast<int>(i->personality_count))
-          .Add("start_address", static_cast<int>(i->start_address))
-          .Add("sub_device_count", static_cast<int>(i->sub_device_count))
-          .Add("sensor_count", static_cast<int>(i->sensor_count));
+      return DeviceInfoJson(*i);
     }
   } else if (pid == p::kSensorValue) {
     if (const auto v = rdm::ParseSensorValue(data)) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/output.h"
+#include "rdm/e120_replies.h"
 
 namespace lumivane::cli {
 
@@ -25,5 +26,8 @@ std::string HexBytes(std::span<const std::uint8_t> data);
 // or the data does not fit it.
 std::string DescribeAnswer(std::uint16_t pid, std::span<const std::uint8_t> data);
 Json AnswerJson(std::uint16_t pid, std::span<const std::uint8_t> data);
+
+// Every DEVICE_INFO field as one JSON object (rdm get device_info, rdm info's "device_info").
+Json DeviceInfoJson(const rdm::DeviceInfo& info);
 
 }  // namespace lumivane::cli
