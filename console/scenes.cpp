@@ -23,12 +23,13 @@ constexpr const char* kListFullLine = "Scene list full (256 scenes)";
 constexpr std::size_t kSavedBytesPerRow = 516;
 
 // A fade or hold text as a time: the value of "0" followed by the text. Text that is not a number raises
-// the standard invalid-integer error; a time the show file could not keep is refused with its own.
-std::uint32_t SceneTimeValue(const std::string& text) {
+// the standard invalid-integer error; a time the show file could not keep is refused with its own, in the
+// language of `texts`.
+std::uint32_t SceneTimeValue(const TextTable& texts, const std::string& text) {
   const std::int32_t value = vcl::StrToInt("0" + text);
   if (value < 0 || static_cast<std::uint32_t>(value) > kMaxSceneTimeMs) {
-    throw vcl::Exception("'" + text + "' ms is too long: fade and hold are at most " +
-                         std::to_string(kMaxSceneTimeMs) + " ms");
+    throw vcl::Exception(
+        texts.Tr("'%1' ms is too long: fade and hold are at most %2 ms", text, kMaxSceneTimeMs));
   }
   return static_cast<std::uint32_t>(value);
 }
@@ -68,8 +69,8 @@ void TForm1::SpeedButton_AddClick() {
     return;
   }
   // Both texts are converted before anything is stored, so a bad one adds no row.
-  const std::uint32_t fade = SceneTimeValue(ComboBox_Fade->Text());
-  const std::uint32_t hold = SceneTimeValue(ComboBox_Hold->Text());
+  const std::uint32_t fade = SceneTimeValue(Texts, ComboBox_Fade->Text());
+  const std::uint32_t hold = SceneTimeValue(Texts, ComboBox_Hold->Text());
   const std::size_t n = ListView1->Count() + 1;
   Scene& scene = Scenes.SceneTable[n - 1];
   scene.Levels = DmxOutBuffer;
@@ -109,13 +110,13 @@ void TForm1::ListView1KeyUp() { ListView1Click(); }
 
 void TForm1::ComboBox_FadeChange() {
   if (!Scenes.SelectedScene || *Scenes.SelectedScene >= ListView1->Count()) return;
-  Scenes.SceneTable[*Scenes.SelectedScene].Fade = SceneTimeValue(ComboBox_Fade->Text());
+  Scenes.SceneTable[*Scenes.SelectedScene].Fade = SceneTimeValue(Texts, ComboBox_Fade->Text());
   RebuildSceneList();
 }
 
 void TForm1::ComboBox_HoldChange() {
   if (!Scenes.SelectedScene || *Scenes.SelectedScene >= ListView1->Count()) return;
-  Scenes.SceneTable[*Scenes.SelectedScene].Hold = SceneTimeValue(ComboBox_Hold->Text());
+  Scenes.SceneTable[*Scenes.SelectedScene].Hold = SceneTimeValue(Texts, ComboBox_Hold->Text());
   RebuildSceneList();
 }
 

@@ -71,32 +71,32 @@ std::string_view TrimEnd(std::string_view line) {
 
 class HexChecker {
  public:
-  explicit HexChecker(HexCheck& result) : result_(result) {}
+  HexChecker(HexCheck& result, const TextTable& texts) : result_(result), texts_(texts) {}
 
   // False once checking must stop; `ended` tells whether that was the end-of-file record.
   bool Record(std::string_view line, std::size_t line_number, bool& ended) {
-    const std::string where = "HEX line " + std::to_string(line_number) + ": ";
     const auto count = ByteAt(line, kCountAt);
     const auto address_high = ByteAt(line, kAddressAt);
     const auto address_low = ByteAt(line, kAddressAt + 2);
     const auto type = ByteAt(line, kTypeAt);
     if (line.size() < kHeaderDigits || !count || !address_high || !address_low || !type ||
         line.size() != kDataAt + 2 * (*count + 1u)) {
-      return Fail(where + "not a record");
+      return Fail(texts_.Tr("HEX line %1: not a record", line_number));
     }
     const std::optional<std::size_t> fixed = FixedCount(*type);
     if (*type != hex_record::kData && !fixed)
-      return Fail(where + "record type " + HexByteText(*type) + " unknown");
+      return Fail(texts_.Tr("HEX line %1: record type %2 unknown", line_number, HexByteText(*type)));
     if (fixed && *count != *fixed)
-      return Fail(where + "record type " + HexByteText(*type) + " with a wrong count");
+      return Fail(
+          texts_.Tr("HEX line %1: record type %2 with a wrong count", line_number, HexByteText(*type)));
     std::array<std::uint8_t, 256> payload{};
     for (std::size_t i = 0; i < *count; ++i) {
       const auto b = ByteAt(line, kDataAt + 2 * i);
-      if (!b) return Fail(where + "not a record");
+      if (!b) return Fail(texts_.Tr("HEX line %1: not a record", line_number));
       payload[i] = *b;
     }
     const auto checksum = ByteAt(line, kDataAt + 2 * *count);
-    if (!checksum) return Fail(where + "not a record");
+    if (!checksum) return Fail(texts_.Tr("HEX line %1: not a record", line_number));
     std::uint8_t sum = static_cast<std::uint8_t>(*count + *address_high + *address_low + *type);
     const bool logs = *type == hex_record::kData && *count > 0;
     std::uint32_t value = 0;
@@ -105,9 +105,9 @@ class HexChecker {
       value = value << 8 | payload[i];
       if (logs) result_.log.push_back(HexByteText(payload[i]) + HexByteText(sum));
     }
-    if (logs) result_.log.push_back("文件校验" + HexByteText(sum));
+    if (logs) result_.log.push_back(texts_.Tr("文件校验%1", HexByteText(sum)));
     if (static_cast<std::uint8_t>(*checksum + sum) != 0) {
-      return Fail("文件校验错误" + HexByteText(*checksum) + HexByteText(sum));
+      return Fail(texts_.Tr("文件校验错误%1", HexByteText(*checksum) + HexByteText(sum)));
     }
     const std::uint32_t address = static_cast<std::uint32_t>(*address_high) << 8 | *address_low;
     switch (*type) {
@@ -137,6 +137,7 @@ class HexChecker {
 
  private:
   HexCheck& result_;
+  const TextTable& texts_;
   std::uint64_t base_ = 0;
   std::vector<DataRecord> data_;
 };
@@ -144,7 +145,7 @@ class HexChecker {
 // Later records win where records overlap, as a programmer writing them in order would leave it; each
 // record that overwrites an earlier one is said, with the first address it takes over.
 void PlaceData(const std::vector<DataRecord>& data, std::uint64_t first, std::span<std::uint8_t> image,
-               std::size_t length, std::vector<std::string>& log) {
+               std::size_t length, const TextTable& texts, std::vector<std::string>& log) {
   std::vector<bool> written(length, false);
   std::size_t overwriting = 0;
   for (const DataRecord& record : data) {
@@ -158,19 +159,20 @@ void PlaceData(const std::vector<DataRecord>& data, std::uint64_t first, std::sp
     }
     if (!first_overwritten) continue;
     if (++overwriting <= kOverwriteLinesShown) {
-      log.push_back("HEX line " + std::to_string(record.line_number) + " overwrites 0x" +
-                    AddressText(first + *first_overwritten));
+      log.push_back(texts.Tr("HEX line %1 overwrites 0x%2", record.line_number,
+                             AddressText(first + *first_overwritten)));
     }
   }
   if (overwriting > kOverwriteLinesShown)
-    log.push_back("HEX: " + std::to_string(overwriting) + " records overwrite earlier ones in all");
+    log.push_back(texts.Tr("HEX: %1 records overwrite earlier ones in all", overwriting));
 }
 
 }  // namespace
 
-HexCheck ConvertHexText(std::string_view text, std::span<std::uint8_t> image, std::size_t max_length) {
+HexCheck ConvertHexText(std::string_view text, std::span<std::uint8_t> image, std::size_t max_length,
+                        const TextTable& texts) {
   HexCheck result;
-  HexChecker checker(result);
+  HexChecker checker(result, texts);
   bool ended = false;
   std::size_t line_number = 0;
   for (std::size_t start = 0; start < text.size() && !ended;) {
@@ -182,7 +184,7 @@ HexCheck ConvertHexText(std::string_view text, std::span<std::uint8_t> image, st
     if (!checker.Record(line, line_number, ended) && !ended) return result;
   }
   if (!ended) {
-    result.log.push_back("HEX: no end-of-file record");
+    result.log.push_back(texts.Tr("HEX: no end-of-file record"));
     return result;
   }
   const std::vector<DataRecord>& data = checker.Data();
@@ -198,12 +200,12 @@ HexCheck ConvertHexText(std::string_view text, std::span<std::uint8_t> image, st
   }
   const std::uint64_t padded = (last - first + 3) / 4 * 4;
   if (padded > max_length || padded > image.size()) {
-    result.log.push_back("HEX data spans " + std::to_string(last - first) + " bytes, more than the " +
-                         std::to_string(max_length) + " an image can hold");
+    result.log.push_back(
+        texts.Tr("HEX data spans %1 bytes, more than the %2 an image can hold", last - first, max_length));
     return result;
   }
   std::fill_n(image.begin(), padded, hex_record::kFillByte);
-  PlaceData(data, first, image, static_cast<std::size_t>(padded), result.log);
+  PlaceData(data, first, image, static_cast<std::size_t>(padded), texts, result.log);
   result.ok = true;
   result.first_address = static_cast<std::uint32_t>(first);
   result.image_length = static_cast<std::size_t>(padded);

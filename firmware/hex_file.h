@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/text_table.h"
 #include "firmware/firmware_image.h"
 
 namespace lumivane::firmware {
@@ -35,7 +36,9 @@ struct HexCheck {
 // When the file passes and its data spans at most max_length bytes, the data is placed into `image`
 // from the lowest address, gaps and tail filled with 0xFF, a later record taking the bytes of an earlier
 // one it overlaps (each such record logged, up to ten, then their count); otherwise ok is false and
-// `image` is not touched beyond what a passing file would write.
-HexCheck ConvertHexText(std::string_view text, std::span<std::uint8_t> image, std::size_t max_length);
+// `image` is not touched beyond what a passing file would write. The lines are in the language of `texts`
+// (the built-in forms with an empty table); the data bytes' lines are numbers in any language.
+HexCheck ConvertHexText(std::string_view text, std::span<std::uint8_t> image, std::size_t max_length,
+                        const TextTable& texts = {});
 
 }  // namespace lumivane::firmware

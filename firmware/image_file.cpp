@@ -5,12 +5,12 @@
 
 namespace lumivane::firmware {
 
-ImageFileRead ReadImageFile(const std::filesystem::path& path, FirmwareImage& image) {
+ImageFileRead ReadImageFile(const std::filesystem::path& path, FirmwareImage& image, const TextTable& texts) {
   ImageFileRead result;
   image.length = 0;
   std::ifstream file(path, std::ios::binary);
   if (!file) {
-    result.failure = path.string() + ": cannot be opened";
+    result.failure = texts.Tr("%1: cannot be opened", path.string());
     return result;
   }
   std::error_code error;
@@ -21,15 +21,14 @@ ImageFileRead ReadImageFile(const std::filesystem::path& path, FirmwareImage& im
   }
   result.file_size = size;
   if (size > kMaxImageLength) {
-    result.failure = path.string() + ": " + std::to_string(size) + " bytes, more than the " +
-                     std::to_string(kMaxImageLength) + " an image can hold";
+    result.failure =
+        texts.Tr("%1: %2 bytes, more than the %3 an image can hold", path.string(), size, kMaxImageLength);
     return result;
   }
   const std::span<std::uint8_t> buffer = ImageBuffer(image);
   file.read(reinterpret_cast<char*>(buffer.data()), static_cast<std::streamsize>(size));
   if (static_cast<std::uintmax_t>(file.gcount()) != size) {
-    result.failure =
-        path.string() + ": read " + std::to_string(file.gcount()) + " of " + std::to_string(size) + " bytes";
+    result.failure = texts.Tr("%1: read %2 of %3 bytes", path.string(), file.gcount(), size);
     return result;
   }
   image.length = static_cast<std::int32_t>(size);

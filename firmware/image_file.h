@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/text_table.h"
 #include "firmware/firmware_image.h"
 
 namespace lumivane::firmware {
@@ -18,8 +19,10 @@ struct ImageFileRead {
 
 // Reads every byte of the file into the image from offset 0 and sets the length to the file size (not
 // yet rounded). A file that cannot be opened or read in full, or that is longer than
-// kMaxImageLength, fails: the length is then 0, and a file too long leaves the bytes untouched.
-ImageFileRead ReadImageFile(const std::filesystem::path& path, FirmwareImage& image);
+// kMaxImageLength, fails: the length is then 0, and a file too long leaves the bytes untouched. The
+// failure is said in the language of `texts` (the built-in forms with an empty table).
+ImageFileRead ReadImageFile(const std::filesystem::path& path, FirmwareImage& image,
+                            const TextTable& texts = {});
 
 // The text from the last dot of the file name on (".wd", ".HEX"); empty when the name has none.
 std::string FileExtension(std::string_view path);

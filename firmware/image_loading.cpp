@@ -28,10 +28,11 @@ void AddSizeLines(vcl::TMemo& memo, std::uintmax_t size) {
   memo.Add("");
 }
 
-void AddDroppedLine(vcl::TMemo& memo, std::size_t dropped) {
+void AddDroppedLine(const TextTable& texts, vcl::TMemo& memo, std::size_t dropped) {
   if (dropped == 0) return;
-  memo.Add(std::to_string(dropped) + " trailing byte" + (dropped == 1 ? " is" : "s are") +
-           " not sent: the image length is a multiple of 4");
+  memo.Add(dropped == 1
+               ? texts.Tr("%1 trailing byte is not sent: the image length is a multiple of 4", dropped)
+               : texts.Tr("%1 trailing bytes are not sent: the image length is a multiple of 4", dropped));
 }
 
 }  // namespace
@@ -71,10 +72,10 @@ void TForm1::SpeedButton12Click() {
   // matches the scrambled bytes, would take them as its firmware.
   const bool scrambled = vcl::SameText(extension, ".wd");
   if (scrambled) Message->Add(Tr("KORVELAN格式文件%1", extension));
-  const firmware::ImageFileRead read = firmware::ReadImageFile(path, image);
+  const firmware::ImageFileRead read = firmware::ReadImageFile(path, image, Texts);
   if (read.ok) {
     AddSizeLines(*Message, read.file_size);
-    AddDroppedLine(*Message, firmware::RoundImageLength(image));
+    AddDroppedLine(Texts, *Message, firmware::RoundImageLength(image));
   } else {
     Message->Add(kOpenFailed);
     Message->Add(read.failure);
@@ -128,14 +129,14 @@ void TForm1::SpeedButton16Click() {
     return;
   }
   // A .IAP file holds the plain image bytes, as a .bin file does.
-  const firmware::ImageFileRead read = firmware::ReadImageFile(path, image);
+  const firmware::ImageFileRead read = firmware::ReadImageFile(path, image, Texts);
   if (!read.ok) {
     Memo1->Add(kOpenFailed);
     Memo1->Add(read.failure);
     return;
   }
   AddSizeLines(*Memo1, read.file_size);
-  AddDroppedLine(*Message, firmware::RoundImageLength(image));
+  AddDroppedLine(Texts, *Message, firmware::RoundImageLength(image));
 }
 
 bool TForm1::CheckHexFile(const std::filesystem::path& path) {
@@ -149,32 +150,25 @@ bool TForm1::CheckHexFile(const std::filesystem::path& path) {
     return false;
   }
   if (size > kMaxHexTextBytes) {
-    NetIap.ImageRefusal = "HEX: " + std::to_string(size) + " bytes of text, more than an image can come from";
+    NetIap.ImageRefusal = Tr("HEX: %1 bytes of text, more than an image can come from", size);
     Message->Add(NetIap.ImageRefusal);
     return false;
   }
   const std::string text(std::istreambuf_iterator<char>(file), {});
   const firmware::HexCheck check =
-      firmware::ConvertHexText(text, firmware::ImageBuffer(image), firmware::kMaxImageLength);
-  // The converter writes its checksum lines in the windows' Chinese; each is shown in the language shown.
-  const auto shown = [this](const std::string& line) {
-    for (const std::string_view prefix : {std::string_view("文件校验错误"), std::string_view("文件校验")}) {
-      if (line.starts_with(prefix)) return Tr(std::string(prefix) + "%1", line.substr(prefix.size()));
-    }
-    return line;
-  };
-  for (const std::string& line : check.log) Message->Add(shown(line));
+      firmware::ConvertHexText(text, firmware::ImageBuffer(image), firmware::kMaxImageLength, Texts);
+  for (const std::string& line : check.log) Message->Add(line);
   if (!check.ok) {
     // The last line is the reason; the start button says it again, long after this log has scrolled.
     if (!check.log.empty()) NetIap.ImageRefusal = check.log.back();
     return false;
   }
   image.length = static_cast<std::int32_t>(check.image_length);
-  Message->Add("HEX image: " + std::to_string(check.image_length) + " bytes from address 0x" +
-               firmware::HexByteText(static_cast<std::uint8_t>(check.first_address >> 24)) +
-               firmware::HexByteText(static_cast<std::uint8_t>(check.first_address >> 16)) +
-               firmware::HexByteText(static_cast<std::uint8_t>(check.first_address >> 8)) +
-               firmware::HexByteText(static_cast<std::uint8_t>(check.first_address)));
+  Message->Add(Tr("HEX image: %1 bytes from address 0x%2", check.image_length,
+                  firmware::HexByteText(static_cast<std::uint8_t>(check.first_address >> 24)) +
+                      firmware::HexByteText(static_cast<std::uint8_t>(check.first_address >> 16)) +
+                      firmware::HexByteText(static_cast<std::uint8_t>(check.first_address >> 8)) +
+                      firmware::HexByteText(static_cast<std::uint8_t>(check.first_address))));
   return true;
 }
 
