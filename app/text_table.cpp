@@ -86,6 +86,8 @@ std::string TextTable::Lookup(std::string_view text) const {
   return std::string(text.substr(0, lead)) + found->second + std::string(text.substr(lead + core.size()));
 }
 
+bool TextTable::Has(std::string_view text) const { return forms_.contains(Trim(text)); }
+
 std::string TextTable::BuiltInFormOf(std::string_view shown) const {
   for (const auto& [text, form] : forms_) {
     if (form == shown) return text;

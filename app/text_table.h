@@ -56,6 +56,9 @@ class TextTable {
   // (a built-in form with no entry). For a text shown in one language and wanted in another.
   std::string BuiltInFormOf(std::string_view shown) const;
 
+  // Whether the table holds a form of text (blanks around it aside).
+  bool Has(std::string_view text) const;
+
   bool Empty() const { return forms_.empty(); }
 
  private:

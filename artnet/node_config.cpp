@@ -21,11 +21,11 @@ namespace ip_prog = artnet::ip_prog;
 
 namespace {
 
-// Writing a node with an address that does not parse would program it with a meaningless one. `refusal`
-// names the field, with the text as %1, and is shown in the language of `texts`.
-std::uint32_t ParseAddressField(const TextTable& texts, std::string_view refusal, const std::string& text) {
+// Writing a node with an address that does not parse would program it with a meaningless one: the
+// refusal, in the language shown, names the field.
+std::uint32_t ParseAddressField(const std::string& text, const std::string& refusal) {
   const std::optional<std::uint32_t> address = platform::ParseDottedQuad(text);
-  if (!address) throw vcl::Exception(texts.Tr(refusal, text));
+  if (!address) throw vcl::Exception(refusal);
   return *address;
 }
 
@@ -107,12 +107,12 @@ void TForm1::SendArtIpProg(RequestMode mode) {
   if (mode == RequestMode::Read) {
     SpeedButton7->Show();
   } else {
-    const std::uint32_t ip =
-        ParseAddressField(Texts, "IP address '%1' is not a valid IPv4 address", Edit_IPAddr->Text());
+    const std::uint32_t ip = ParseAddressField(
+        Edit_IPAddr->Text(), Tr("IP address '%1' is not a valid IPv4 address", Edit_IPAddr->Text()));
     const std::uint32_t mask =
-        ParseAddressField(Texts, "Mask '%1' is not a valid IPv4 address", Edit_Mask->Text());
-    const std::uint32_t gateway =
-        ParseAddressField(Texts, "Gateway '%1' is not a valid IPv4 address", Edit_gateway->Text());
+        ParseAddressField(Edit_Mask->Text(), Tr("Mask '%1' is not a valid IPv4 address", Edit_Mask->Text()));
+    const std::uint32_t gateway = ParseAddressField(
+        Edit_gateway->Text(), Tr("Gateway '%1' is not a valid IPv4 address", Edit_gateway->Text()));
     // A node given one of these would answer to every host or to none.
     if (!IsUnicastHostAddress(ip)) {
       throw vcl::Exception(

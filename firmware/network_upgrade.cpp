@@ -75,7 +75,7 @@ void TForm1::StopNetIap(const std::exception& error) {
       NetIap.NetIapState = net_iap::kIdle;
       break;
     case net_iap::kSendHeader:
-      EndNetIapTransfer(std::string("IAP header not sent: ") + error.what());
+      EndNetIapTransfer(Tr("IAP header not sent: %1", std::string_view(error.what())));
       break;
     default:
       EndNetIapTransfer(Tr("IAP block %1 of %2 not sent: %3", NetIap.NetIapOffset / net_iap::kBlockBytes + 1,
