@@ -4,17 +4,18 @@
 
 namespace platform {
 
-DatagramQueue::DatagramQueue(std::size_t capacity) : slots_(capacity) {}
+DatagramQueue::DatagramQueue(std::size_t capacity)
+    : capacity_(capacity), slots_(std::make_unique_for_overwrite<Slot[]>(capacity)) {}
 
 bool DatagramQueue::Push(std::span<const std::uint8_t> bytes, std::uint32_t from_address,
                          std::uint16_t from_port) {
   const std::size_t kept = std::min(bytes.size(), kMaxDatagramBytes);
   const std::lock_guard lock(mutex_);
-  if (count_ == slots_.size()) {
+  if (count_ == capacity_) {
     dropped_.fetch_add(1, std::memory_order_relaxed);
     return false;
   }
-  Datagram& slot = slots_[(head_ + count_) % slots_.size()];
+  Slot& slot = slots_[(head_ + count_) % capacity_];
   std::copy_n(bytes.begin(), kept, slot.bytes.begin());
   slot.size = kept;
   slot.from_address = from_address;
@@ -26,7 +27,7 @@ bool DatagramQueue::Push(std::span<const std::uint8_t> bytes, std::uint32_t from
 bool DatagramQueue::Pop(Datagram& out) {
   const std::lock_guard lock(mutex_);
   if (count_ == 0) return false;
-  const Datagram& slot = slots_[head_];
+  const Slot& slot = slots_[head_];
   // Only the kept bytes are copied: a slot still holds the tail of whatever longer datagram used it
   // before, and that must not show through.
   std::copy_n(slot.bytes.begin(), slot.size, out.bytes.begin());
@@ -34,7 +35,7 @@ bool DatagramQueue::Pop(Datagram& out) {
   out.size = slot.size;
   out.from_address = slot.from_address;
   out.from_port = slot.from_port;
-  head_ = (head_ + 1) % slots_.size();
+  head_ = (head_ + 1) % capacity_;
   --count_;
   return true;
 }

@@ -1,13 +1,16 @@
 // Bounded first-in first-out store of received datagrams between the receive thread and the
-// user-interface thread. Every slot is allocated up front, so receiving never allocates.
+// user-interface thread. Every slot is allocated up front, so receiving never allocates; the slots are
+// left unwritten until a datagram arrives, so the system maps their pages only as the queue first fills
+// (zeroing all of them at start was some 6 MB of memory written before the first window could paint).
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <span>
-#include <vector>
 
 #include "platform/datagram_sender.h"
 
@@ -26,11 +29,20 @@ class DatagramQueue {
 
   bool IsEmpty() const;
   std::uint64_t DroppedCount() const { return dropped_.load(std::memory_order_relaxed); }
-  std::size_t Capacity() const { return slots_.size(); }
+  std::size_t Capacity() const { return capacity_; }
 
  private:
+  // A slot's bytes are read only up to the size its own Push wrote.
+  struct Slot {
+    std::array<std::uint8_t, kMaxDatagramBytes> bytes;
+    std::size_t size;
+    std::uint32_t from_address;
+    std::uint16_t from_port;
+  };
+
   mutable std::mutex mutex_;
-  std::vector<Datagram> slots_;
+  std::size_t capacity_;
+  std::unique_ptr<Slot[]> slots_;
   std::size_t head_ = 0;  // oldest
   std::size_t count_ = 0;
   std::atomic<std::uint64_t> dropped_{0};
