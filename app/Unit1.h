@@ -284,6 +284,9 @@ class TForm1 : public vcl::TForm {
   void ComboBox_FadeChange();
   void ComboBox_HoldChange();
   void RebuildSceneList();
+  // The rows the rebuild labelled, labelled again in the language now shown (before: the table they were
+  // made with); rows added as "No.N" stay as they are.
+  void RelabelSceneRows(const TextTable& before);
   void ForgetSceneSelection();
   void PlaybackStep();
   void LoadShowFile();

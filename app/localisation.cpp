@@ -127,6 +127,7 @@ void TForm1::ApplyMainLanguage() {
   // Chinese, with the built-in captions.
   const TextTable before = std::exchange(Texts, TextTable::FromFile(language_file));
   ShowTextsIn(*this, before, Texts);
+  RelabelSceneRows(before);
   // Qt's own dialogs, say, follow the language too.
   Application().Services().LanguageShown(Settings.LanguageCode);
   if (!has_settings) return;

@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kRunCaption = "Run";
 constexpr const char* kStopCaption = "Stop";
 constexpr const char* kListFullLine = "Scene list full (256 scenes)";
+constexpr const char* kRebuiltRowCaption = "场景%1";
 // The size of a record as the save line has always counted it: without the two bytes before the times.
 constexpr std::size_t kSavedBytesPerRow = 516;
 
@@ -123,10 +124,20 @@ void TForm1::ComboBox_HoldChange() {
 void TForm1::RebuildSceneList() {
   const std::size_t n = ListView1->Count();
   ListView1->ClearItems();
-  for (std::size_t i = 0; i < n; ++i) ListView1->AddItem(SceneRow(Tr("场景%1", i + 1), Scenes.SceneTable[i]));
+  for (std::size_t i = 0; i < n; ++i)
+    ListView1->AddItem(SceneRow(Tr(kRebuiltRowCaption, i + 1), Scenes.SceneTable[i]));
   // The row being edited stays chosen through the rebuild its own edit causes, and is shown so.
   if (Scenes.SelectedScene && *Scenes.SelectedScene < n)
     ListView1->SetItemIndex(static_cast<int>(*Scenes.SelectedScene));
+}
+
+void TForm1::RelabelSceneRows(const TextTable& before) {
+  for (std::size_t i = 0; i < ListView1->Count(); ++i) {
+    if (ListView1->Item(i).Caption != before.Tr(kRebuiltRowCaption, i + 1)) continue;
+    vcl::TListItem row = ListView1->Item(i);
+    row.Caption = Tr(kRebuiltRowCaption, i + 1);
+    ListView1->SetItem(i, std::move(row));
+  }
 }
 
 void TForm1::SpeedButton18Click() {

@@ -185,4 +185,42 @@ TEST(WindowTexts, TogglesComboItemsAndMemoLinesFollowTheLanguageAndTheTogglesKee
   EXPECT_TRUE(program.TakeErrors().empty());
 }
 
+// Scene rows already listed follow a switch: those the list's rebuild labelled are labelled again in the
+// new language, with their times and the row chosen kept; rows added as "No.N" stay as they are.
+TEST(WindowTexts, ListedSceneRowsFollowALanguageSwitch) {
+  lumivane::testing::TestProgramOptions options;
+  for (const char* name : {"lang_ch.ini", "lang_en.ini", "lang_ch_2.ini", "lang_en_2.ini"}) {
+    options.files.push_back({name, ShippedFile(name)});
+  }
+  options.files.push_back({"config.cfg", "[Form1]\nLanguage=ENU\n"});
+  TestProgram program(options);
+  lumivane::TForm1& form = program.Form1();
+  form.ComboBox_Fade->UserPaste("100");
+  form.ComboBox_Hold->UserPaste("200");
+  form.SpeedButton_Add->UserClick();
+  form.SpeedButton_Add->UserClick();
+  form.ListView1->UserClickRow(1);
+  form.ComboBox_Hold->UserPaste("300");  // rebuilds the list
+  form.SpeedButton_Add->UserClick();     // a row after the rebuild
+  form.ListView1->UserClickRow(1);
+  const auto rows = [&] {
+    std::vector<std::string> shown;
+    for (std::size_t i = 0; i < form.ListView1->Count(); ++i) {
+      const vcl::TListItem& row = form.ListView1->Item(i);
+      shown.push_back(row.Caption + " " + row.SubItems.at(0) + " " + row.SubItems.at(1));
+    }
+    return shown;
+  };
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Scene 1 100 200", "Scene 2 100 300", "No.3 100 300"}));
+
+  form.Label_korvelan->UserClick();  // to Chinese
+  EXPECT_EQ(rows(), (std::vector<std::string>{"场景1 100 200", "场景2 100 300", "No.3 100 300"}));
+  EXPECT_EQ(form.ListView1->ItemIndex(), 1);
+  form.GroupBox1->UserClick();  // to English
+  EXPECT_EQ(rows(), (std::vector<std::string>{"Scene 1 100 200", "Scene 2 100 300", "No.3 100 300"}));
+  EXPECT_EQ(form.ListView1->ItemIndex(), 1);
+  EXPECT_TRUE(program.TakeErrors().empty());
+  program.Endpoint().Discard();
+}
+
 }  // namespace
