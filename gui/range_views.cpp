@@ -1,5 +1,6 @@
 #include "gui/range_views.h"
 
+#include <QKeyEvent>
 #include <algorithm>
 
 namespace lumivane::gui {
@@ -10,7 +11,33 @@ UpDownWidget::UpDownWidget(QWidget* parent)
     button->setAutoRepeat(true);  // held down, the arrow keeps stepping
     button->setFocusPolicy(Qt::NoFocus);
   }
+  // The pair takes the focus from Tab only, as a speed button does: the edit beside it keeps the focus
+  // while its arrows are clicked.
+  setFocusPolicy(Qt::TabFocus);
   SetOrientation(vcl::TOrientation::Vertical);
+}
+
+void UpDownWidget::keyPressEvent(QKeyEvent* event) {
+  if ((event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    switch (event->key()) {
+      case Qt::Key_Up:
+      case Qt::Key_Right:
+        next_->click();
+        return;
+      case Qt::Key_Down:
+      case Qt::Key_Left:
+        prev_->click();
+        return;
+      case Qt::Key_Space:
+      case Qt::Key_Return:
+      case Qt::Key_Enter:
+        if (!event->isAutoRepeat()) next_->click();
+        return;
+      default:
+        break;
+    }
+  }
+  QWidget::keyPressEvent(event);
 }
 
 void UpDownWidget::SetOrientation(vcl::TOrientation orientation) {

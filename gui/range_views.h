@@ -1,5 +1,6 @@
 // Controls of a position in a range: up-down arrows (a pair of small buttons whose clicks are the
-// model's UserClick with btNext or btPrev), scroll bars (a move is UserScroll) and progress bars.
+// model's UserClick with btNext or btPrev; the pair is one Tab stop, stepped by the arrow keys),
+// scroll bars (a move is UserScroll) and progress bars.
 #pragma once
 
 #include <QProgressBar>
@@ -13,6 +14,9 @@
 
 namespace lumivane::gui {
 
+// Tab reaches the pair, as it does every button, and a click leaves the focus where it was. Focused, Up
+// and Right press the arrow that counts up, Down and Left the one that counts down (held, they repeat as
+// a held arrow does); Space and Enter press the one that counts up.
 class UpDownWidget final : public QWidget {
  public:
   explicit UpDownWidget(QWidget* parent);
@@ -22,6 +26,7 @@ class UpDownWidget final : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   void Place();

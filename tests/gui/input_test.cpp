@@ -141,6 +141,31 @@ TEST_F(InputTest, TheUpDownArrowsAreNextAndPrevWithinTheRange) {
   EXPECT_TRUE(SawLine("side next"));
 }
 
+TEST_F(InputTest, TheUpDownArrowsTakeTheFocusFromTabOnlyAndTheArrowKeysStepThem) {
+  auto& arrows = dynamic_cast<UpDownWidget&>(screen.WidgetOf(*screen.form.arrows));
+  auto& edit = screen.As<QLineEdit>(*screen.form.digits);
+  // A click on an arrow leaves the focus in the edit.
+  edit.setFocus();
+  QTest::mouseClick(&arrows.NextButton(), Qt::LeftButton);
+  EXPECT_EQ(QApplication::focusWidget(), &edit);
+  EXPECT_NE(arrows.focusPolicy() & Qt::TabFocus, 0);
+  arrows.setFocus(Qt::TabFocusReason);
+  ASSERT_EQ(QApplication::focusWidget(), &arrows);
+  for (const Qt::Key key : {Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Space, Qt::Key_Return, Qt::Key_Left,
+                            Qt::Key_Right, Qt::Key_Enter, Qt::Key_Tab}) {
+    QTest::keyClick(QApplication::focusWidget(), key);
+  }
+  EXPECT_EQ(Seen(), (std::vector<std::string>{"arrows next 1", "arrows next 2", "arrows next 3",
+                                              "arrows prev 2", "arrows next 3", "arrows next 3",
+                                              "arrows prev 2", "arrows next 3", "arrows next 3"}));
+  EXPECT_NE(QApplication::focusWidget(), &arrows) << "Tab does not leave the arrows";
+  // A key with a modifier steps nothing.
+  arrows.setFocus(Qt::TabFocusReason);
+  Seen().clear();
+  QTest::keyClick(&arrows, Qt::Key_Up, Qt::ControlModifier);
+  EXPECT_TRUE(Seen().empty());
+}
+
 TEST_F(InputTest, MovingTheScrollBarIsUserScroll) {
   auto& bar = screen.As<QScrollBar>(*screen.form.fader);
   bar.triggerAction(QAbstractSlider::SliderPageStepAdd);

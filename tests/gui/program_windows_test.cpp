@@ -493,9 +493,11 @@ std::vector<const vcl::TControl*> TabRound(Display& display, vcl::TForm& form) {
   return stops;
 }
 
+// The up-down arrows beside an edit count as a button too.
 bool IsButton(const vcl::TControl& control) {
   return dynamic_cast<const vcl::TSpeedButton*>(&control) != nullptr ||
-         dynamic_cast<const vcl::TBitBtn*>(&control) != nullptr;
+         dynamic_cast<const vcl::TBitBtn*>(&control) != nullptr ||
+         dynamic_cast<const vcl::TUpDown*>(&control) != nullptr;
 }
 
 // Every button on screen is a stop, and each stop lies not above the one before it in the same
