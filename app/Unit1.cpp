@@ -159,10 +159,13 @@ bool TForm1::CreateTimer() {
   // The timer thread only posts the tick; it runs on the user-interface thread, so the tick's work never
   // interleaves with a handler. A handler that waits serves a tick that falls due meanwhile itself (see
   // RunTickDueDuringWait). At most one tick waits in the queue: a late tick is dropped, not bunched.
+  // The tick is posted kTickLead early, so that the hop to this thread (its wake-up, the message it is
+  // running) is over by the deadline, at which the DMX page's frame goes out (RunDmxOutputTick).
   vcl::TApplication& application = Application();
-  Frame.TimerId = services_.timers.StartPeriodic(kTickPeriod, [this, &application] {
-    application.Queue().PostOnce(kTickSlot, [this] { TimerTick(); });
-  });
+  Frame.TimerId = services_.timers.StartPeriodicAhead(
+      kTickPeriod, kTickLead, [this, &application](std::chrono::nanoseconds due) {
+        application.Queue().PostOnce(kTickSlot, [this, due] { TimerTick(due); });
+      });
   return Frame.TimerId != 0;
 }
 
@@ -177,11 +180,18 @@ void TForm1::PageControl1Change() {
   if (PageControl1->ActivePage() == TabSheet3) RefreshFaders();
 }
 
-void TForm1::TimerTick() {
+void TForm1::TimerTick(std::chrono::nanoseconds due) {
+  const vcl::TTabSheet* page = PageControl1->ActivePage();
+  if (Frame.WaitDepth > 0) {
+    // Output keeps its 40 ms spacing through a handler's request sequence. The tick's other branches
+    // send requests of their own (RDM sweeps, upgrade steps, serial frames), which must not land between
+    // the waiting handler's requests: for this tick they do nothing, as for a tick that came too late.
+    if (page == TabSheet3) RunDmxOutputTick(due);
+    return;
+  }
   ReportUnansweredRead();
   // The browser has work only while the user reads a device; it sends nothing otherwise.
   if (RdmBrowser != nullptr) RdmBrowser->Tick();
-  const vcl::TTabSheet* page = PageControl1->ActivePage();
   if (page == TabSheet6 && NetIap.NetIapState != net_iap::kIdle) {
     const std::uint32_t limit =
         static_cast<std::uint32_t>(ComboBoxSpeed->ItemIndex() + 1) * kTicksPerSpeedStep;
@@ -197,23 +207,25 @@ void TForm1::TimerTick() {
     return;
   }
   if (page == TabSheet3) {
-    RunDmxOutputTick();
+    RunDmxOutputTick(due);
     return;
   }
   if (page == TabSheet2) RunRdmTick();
 }
 
-void TForm1::RunDmxOutputTick() {
+void TForm1::RunDmxOutputTick(std::chrono::nanoseconds due) {
   if (Scenes.PlaybackRunning == 1) PlaybackStep();
+  // The frame is ready before its time: wait for the deadline itself. Never longer than the lead (a
+  // tick that came late goes out at once; a deadline on some other clock is not waited for).
+  const std::chrono::nanoseconds now = services_.clock.Now();
+  if (due > now && due - now <= kTickLead) services_.clock.SleepUntil(due);
   SendArtDmxReportingOnce();
 }
 
 void TForm1::RunTickDueDuringWait() {
-  if (!Application().Queue().TakeSlot(kTickSlot)) return;
-  // Output keeps its 40 ms spacing through a handler's request sequence. The tick's other branches send
-  // requests of their own (RDM sweeps, upgrade steps, serial frames), which must not land between the
-  // waiting handler's requests: for this tick they do nothing, as for a tick that came too late.
-  if (PageControl1->ActivePage() == TabSheet3) RunDmxOutputTick();
+  // The tick runs as a waiting handler's tick (see TimerTick): its DMX output only.
+  const std::function<void()> tick = Application().Queue().TakeSlot(kTickSlot);
+  if (tick) tick();
 }
 
 void TForm1::CenterOnScreen(vcl::TForm& window) {

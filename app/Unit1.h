@@ -207,7 +207,8 @@ class TForm1 : public vcl::TForm {
   void ReportReceiveError(const std::exception& error);
   bool CreateTimer();
   void DestroyTimer();
-  void TimerTick();
+  // One tick of the 40 ms timer, run kTickLead ahead of its deadline `due` (on the program's clock).
+  void TimerTick(std::chrono::nanoseconds due);
   void PageControl1Change();
   void CenterOnScreen(vcl::TForm& window);
 
@@ -450,8 +451,8 @@ class TForm1 : public vcl::TForm {
   void CreateUsartPage();
   void CreateIapPage();
   void WireHandlers();
-  // The DMX page's share of a tick: the playback step, then one ArtDmx.
-  void RunDmxOutputTick();
+  // The DMX page's share of a tick: the playback step, then one ArtDmx at the tick's deadline.
+  void RunDmxOutputTick(std::chrono::nanoseconds due);
   // Serves a tick that fell due while a handler waits: only its DMX output runs.
   void RunTickDueDuringWait();
   // During a wait: the windows' changes on screen, at most once a kProgressPeriod.

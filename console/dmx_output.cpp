@@ -32,6 +32,13 @@ void TForm1::WireDmxHandlers() {
 double TForm1::WaitMs(double ms) {
   // What the handler did before this wait goes on screen at once; then at the same pace while it waits.
   ShowProgressIfDue();
+  struct Waiting {
+    explicit Waiting(std::int32_t& depth) : depth_(depth) { ++depth_; }
+    ~Waiting() { --depth_; }
+    Waiting(const Waiting&) = delete;
+    Waiting& operator=(const Waiting&) = delete;
+    std::int32_t& depth_;
+  } waiting(Frame.WaitDepth);
   return platform::WaitMs(services_.clock, ms, [this] {
     RunTickDueDuringWait();
     ShowProgressIfDue();

@@ -1,5 +1,8 @@
 #include "platform/clock.h"
 
+#include <time.h>
+
+#include <cerrno>
 #include <cmath>
 #include <limits>
 #include <thread>
@@ -24,6 +27,17 @@ nanoseconds SteadyClock::Now() const { return std::chrono::steady_clock::now().t
 
 void SteadyClock::BusyWaitUntil(nanoseconds deadline) {
   while (Now() < deadline) std::this_thread::yield();
+}
+
+void SteadyClock::SleepUntil(nanoseconds deadline) {
+  // std::chrono::steady_clock is CLOCK_MONOTONIC here, so its readings are the sleep's deadlines.
+  static_assert(std::chrono::steady_clock::is_steady);
+  if (deadline.count() <= 0) return;
+  timespec wake{};
+  wake.tv_sec = static_cast<time_t>(deadline.count() / 1'000'000'000);
+  wake.tv_nsec = static_cast<long>(deadline.count() % 1'000'000'000);
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+  }
 }
 
 nanoseconds VirtualClock::Now() const { return nanoseconds(now_ns_.load()); }

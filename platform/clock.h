@@ -15,14 +15,19 @@ class Clock {
   virtual std::chrono::nanoseconds Now() const = 0;  // monotonic
   // Returns once Now() >= deadline.
   virtual void BusyWaitUntil(std::chrono::nanoseconds deadline) = 0;
+  // The same, giving the processor up meanwhile: for a wait whose end must be met closely by a thread
+  // that does nothing else meanwhile. A clock that cannot sleep waits as BusyWaitUntil does.
+  virtual void SleepUntil(std::chrono::nanoseconds deadline) { BusyWaitUntil(deadline); }
 };
 
 // std::chrono::steady_clock. BusyWaitUntil spins on purpose: the waits between requests are short, and
 // they must not let the caller's thread process anything else meanwhile.
+// SleepUntil sleeps to the absolute deadline (clock_nanosleep), as the timer threads do.
 class SteadyClock final : public Clock {
  public:
   std::chrono::nanoseconds Now() const override;
   void BusyWaitUntil(std::chrono::nanoseconds deadline) override;
+  void SleepUntil(std::chrono::nanoseconds deadline) override;
 };
 
 // Time moves only when told: Advance, Set, or BusyWaitUntil, which jumps straight to the deadline.

@@ -34,20 +34,23 @@ void SleepUntil(Nanos deadline) {
 }  // namespace
 
 struct ThreadTimerService::Timer {
-  std::function<void()> on_tick;
+  std::function<void(std::chrono::nanoseconds)> on_tick;
   Nanos start = 0;
   Nanos period = 0;
+  Nanos lead = 0;
   std::atomic<bool> stopping{false};
   std::thread thread;
 
   void Run() {
     Nanos tick = 1;
     while (!stopping.load()) {
-      SleepUntil(start + tick * period);
+      const Nanos due = start + tick * period;
+      SleepUntil(due - lead);
       if (stopping.load()) return;
-      on_tick();
-      tick = NextTickIndex(std::chrono::nanoseconds(MonotonicNow() - start), std::chrono::nanoseconds(period),
-                           tick);
+      on_tick(std::chrono::nanoseconds(due));
+      // The next tick is the first whose call time (its deadline less the lead) has not passed.
+      tick = NextTickIndex(std::chrono::nanoseconds(MonotonicNow() - start + lead),
+                           std::chrono::nanoseconds(period), tick);
     }
   }
 };
@@ -68,12 +71,14 @@ ThreadTimerService::~ThreadTimerService() {
   for (auto& timer : finished) timer->thread.join();
 }
 
-std::uint32_t ThreadTimerService::StartPeriodic(std::chrono::milliseconds period,
-                                                std::function<void()> on_tick) {
-  if (period.count() <= 0 || !on_tick) return 0;
+std::uint32_t ThreadTimerService::StartPeriodicAhead(std::chrono::milliseconds period,
+                                                     std::chrono::nanoseconds lead,
+                                                     std::function<void(std::chrono::nanoseconds due)> on_tick) {
+  if (period.count() <= 0 || lead.count() < 0 || lead >= period || !on_tick) return 0;
   auto timer = std::make_unique<Timer>();
   timer->on_tick = std::move(on_tick);
   timer->period = std::chrono::duration_cast<std::chrono::nanoseconds>(period).count();
+  timer->lead = lead.count();
   timer->start = MonotonicNow();
 
   const std::lock_guard lock(mutex_);

@@ -13,8 +13,9 @@
 
 namespace platform {
 
-// Tick k is due at start + k * period, so lateness never accumulates; after a stall longer than a
-// period the missed ticks are skipped rather than fired in a burst. on_tick must not throw.
+// Tick k is due at start + k * period and called `lead` before that, so lateness never accumulates;
+// after a stall longer than a period the missed ticks are skipped rather than fired in a burst. on_tick
+// must not throw.
 // Stop waits for the timer's current sleep to end, at most one period.
 class ThreadTimerService final : public TimerService {
  public:
@@ -23,8 +24,9 @@ class ThreadTimerService final : public TimerService {
   ThreadTimerService(const ThreadTimerService&) = delete;
   ThreadTimerService& operator=(const ThreadTimerService&) = delete;
 
-  // Fails (0) for a period that is not positive or an empty on_tick.
-  std::uint32_t StartPeriodic(std::chrono::milliseconds period, std::function<void()> on_tick) override;
+  // Fails (0) for a period that is not positive, a lead outside [0, period) or an empty on_tick.
+  std::uint32_t StartPeriodicAhead(std::chrono::milliseconds period, std::chrono::nanoseconds lead,
+                                   std::function<void(std::chrono::nanoseconds due)> on_tick) override;
   // Called from that timer's own on_tick, it only ends the ticks; the thread is joined later.
   void Stop(std::uint32_t id) override;
 

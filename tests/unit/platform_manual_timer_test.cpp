@@ -5,12 +5,18 @@
 #include <cstdint>
 #include <string>
 
+#include <utility>
+#include <vector>
+
+#include "platform/clock.h"
 #include "platform/manual_timer_service.h"
 
 namespace platform {
 namespace {
 
+using std::chrono::microseconds;
 using std::chrono::milliseconds;
+using std::chrono::nanoseconds;
 
 TEST(ManualTimerService, FiresEachRunningTimerOncePerRound) {
   ManualTimerService timers;
@@ -70,6 +76,44 @@ TEST(ManualTimerService, CallbackMayStopTimersAndStartNewOnesDuringARound) {
   timers.FireAll();
   EXPECT_EQ(calls, "1n");
   EXPECT_EQ(timers.RunningCount(), 1u);
+}
+
+TEST(ManualTimerService, WithALeadEachTickComesThatMuchBeforeItsDeadlineAndNamesIt) {
+  VirtualClock clock;
+  clock.Set(milliseconds(100));
+  ManualTimerService timers(clock);
+  std::vector<std::pair<nanoseconds, nanoseconds>> calls;  // (clock at the call, deadline passed)
+  ASSERT_NE(timers.StartPeriodicAhead(milliseconds(40), microseconds(2000),
+                                      [&](nanoseconds due) { calls.emplace_back(clock.Now(), due); }),
+            0u);
+  clock.Set(microseconds(137'999));
+  timers.FireDue();
+  EXPECT_TRUE(calls.empty());
+  clock.Set(milliseconds(138));
+  timers.FireDue();
+  timers.FireDue();  // once per deadline
+  clock.Set(milliseconds(250));  // two deadlines reached at once (less the lead), in their order
+  timers.FireDue();
+  const std::vector<std::pair<nanoseconds, nanoseconds>> expected = {
+      {milliseconds(138), milliseconds(140)},
+      {milliseconds(250), milliseconds(180)},
+      {milliseconds(250), milliseconds(220)},
+  };
+  EXPECT_EQ(calls, expected);
+  // Fired by hand, a tick is due at the clock's time, whatever its lead.
+  timers.FireAll();
+  ASSERT_EQ(calls.size(), 4u);
+  EXPECT_EQ(calls.back().second, milliseconds(250));
+}
+
+TEST(ManualTimerService, RefusesALeadThatIsNegativeOrNotShorterThanThePeriod) {
+  ManualTimerService timers;
+  const auto tick = [](nanoseconds) {};
+  EXPECT_EQ(timers.StartPeriodicAhead(milliseconds(40), nanoseconds(-1), tick), 0u);
+  EXPECT_EQ(timers.StartPeriodicAhead(milliseconds(40), milliseconds(40), tick), 0u);
+  EXPECT_NE(timers.StartPeriodicAhead(milliseconds(40), microseconds(39'999), tick), 0u);
+  EXPECT_NE(timers.StartPeriodicAhead(milliseconds(40), nanoseconds(0), tick), 0u);
+  EXPECT_EQ(timers.RunningCount(), 2u);
 }
 
 }  // namespace

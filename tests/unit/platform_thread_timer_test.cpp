@@ -5,7 +5,9 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/thread_timer_service.h"
 
@@ -63,6 +65,30 @@ TEST(ThreadTimerService, ATickMayStopItsOwnTimer) {
     std::this_thread::sleep_for(20ms);
   }  // the service joins the stopped thread here
   EXPECT_EQ(ticks.load(), 1);
+}
+
+TEST(ThreadTimerService, ATickAheadOfItsDeadlineNamesADeadlineOfTheSchedule) {
+  ThreadTimerService timers;
+  std::mutex mutex;
+  std::vector<std::chrono::nanoseconds> dues;
+  const std::uint32_t id = timers.StartPeriodicAhead(5ms, 2ms, [&](std::chrono::nanoseconds due) {
+    const std::lock_guard lock(mutex);
+    dues.push_back(due);
+  });
+  ASSERT_NE(id, 0u);
+  ASSERT_TRUE(PollUntil([&] {
+    const std::lock_guard lock(mutex);
+    return dues.size() >= 4;
+  }));
+  timers.Stop(id);
+  // Deadlines on the start's grid, never repeated: a late tick skips deadlines, never shifts them.
+  for (std::size_t i = 1; i < dues.size(); ++i) {
+    const std::chrono::nanoseconds step = dues[i] - dues[i - 1];
+    EXPECT_GT(step.count(), 0) << i;
+    EXPECT_EQ(step % std::chrono::nanoseconds(5ms), std::chrono::nanoseconds::zero()) << i;
+  }
+  EXPECT_EQ(timers.StartPeriodicAhead(5ms, 5ms, [](std::chrono::nanoseconds) {}), 0u);
+  EXPECT_EQ(timers.StartPeriodicAhead(5ms, -1ns, [](std::chrono::nanoseconds) {}), 0u);
 }
 
 TEST(ThreadTimerService, DestructorStopsTimersStillRunning) {
