@@ -30,13 +30,19 @@ void SteadyClock::BusyWaitUntil(nanoseconds deadline) {
 }
 
 void SteadyClock::SleepUntil(nanoseconds deadline) {
-  // std::chrono::steady_clock is CLOCK_MONOTONIC here, so its readings are the sleep's deadlines.
+  // std::chrono::steady_clock is CLOCK_MONOTONIC here, so its readings are the sleep's deadlines. The
+  // sleep ends kSleepSpinTail early, and the rest is spun: a wake-up comes late by up to about that
+  // much, and would otherwise be late by all of it.
   static_assert(std::chrono::steady_clock::is_steady);
-  if (deadline.count() <= 0) return;
-  timespec wake{};
-  wake.tv_sec = static_cast<time_t>(deadline.count() / 1'000'000'000);
-  wake.tv_nsec = static_cast<long>(deadline.count() % 1'000'000'000);
-  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+  const nanoseconds wake_at = deadline - kSleepSpinTail;
+  if (wake_at > Now()) {
+    timespec wake{};
+    wake.tv_sec = static_cast<time_t>(wake_at.count() / 1'000'000'000);
+    wake.tv_nsec = static_cast<long>(wake_at.count() % 1'000'000'000);
+    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+    }
+  }
+  while (Now() < deadline) {
   }
 }
 

@@ -22,7 +22,9 @@ class Clock {
 
 // std::chrono::steady_clock. BusyWaitUntil spins on purpose: the waits between requests are short, and
 // they must not let the caller's thread process anything else meanwhile.
-// SleepUntil sleeps to the absolute deadline (clock_nanosleep), as the timer threads do.
+// SleepUntil sleeps to just before the absolute deadline (clock_nanosleep) and spins the last
+// kSleepSpinTail.
+inline constexpr std::chrono::microseconds kSleepSpinTail{200};
 class SteadyClock final : public Clock {
  public:
   std::chrono::nanoseconds Now() const override;

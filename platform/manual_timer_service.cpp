@@ -5,9 +5,9 @@
 
 namespace platform {
 
-std::uint32_t ManualTimerService::StartPeriodicAhead(std::chrono::milliseconds period,
-                                                     std::chrono::nanoseconds lead,
-                                                     std::function<void(std::chrono::nanoseconds due)> on_tick) {
+std::uint32_t ManualTimerService::StartPeriodicAhead(
+    std::chrono::milliseconds period, std::chrono::nanoseconds lead,
+    std::function<void(std::chrono::nanoseconds due)> on_tick) {
   if (fail_starts_ || period.count() <= 0 || lead.count() < 0 || lead >= period || !on_tick) return 0;
   std::uint32_t id = next_id_;
   while (id == 0 || timers_.contains(id)) ++id;

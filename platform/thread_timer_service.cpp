@@ -71,9 +71,9 @@ ThreadTimerService::~ThreadTimerService() {
   for (auto& timer : finished) timer->thread.join();
 }
 
-std::uint32_t ThreadTimerService::StartPeriodicAhead(std::chrono::milliseconds period,
-                                                     std::chrono::nanoseconds lead,
-                                                     std::function<void(std::chrono::nanoseconds due)> on_tick) {
+std::uint32_t ThreadTimerService::StartPeriodicAhead(
+    std::chrono::milliseconds period, std::chrono::nanoseconds lead,
+    std::function<void(std::chrono::nanoseconds due)> on_tick) {
   if (period.count() <= 0 || lead.count() < 0 || lead >= period || !on_tick) return 0;
   auto timer = std::make_unique<Timer>();
   timer->on_tick = std::move(on_tick);

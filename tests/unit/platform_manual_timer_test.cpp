@@ -91,7 +91,7 @@ TEST(ManualTimerService, WithALeadEachTickComesThatMuchBeforeItsDeadlineAndNames
   EXPECT_TRUE(calls.empty());
   clock.Set(milliseconds(138));
   timers.FireDue();
-  timers.FireDue();  // once per deadline
+  timers.FireDue();              // once per deadline
   clock.Set(milliseconds(250));  // two deadlines reached at once (less the lead), in their order
   timers.FireDue();
   const std::vector<std::pair<nanoseconds, nanoseconds>> expected = {

@@ -48,7 +48,7 @@ TEST_F(TickDeadline, TheDmxPagesFrameLeavesAtTheDeadlineHoweverEarlyOrLateTheTic
     microseconds sent_at;
   };
   const Case cases[] = {
-      {microseconds(37'999), false, {}},                  // not yet posted
+      {microseconds(37'999), false, {}},                   // not yet posted
       {microseconds(38'000), true, microseconds(40'000)},  // posted the lead ahead: waits out the rest
       {microseconds(39'750), true, microseconds(40'000)},
       {microseconds(40'000), true, microseconds(40'000)},
