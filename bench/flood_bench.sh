@@ -3,8 +3,10 @@
 # of the DMX page's stream as the peer receives them, and the worst latency of a node search clicked
 # once a second (from the click written to the runner until its ArtPoll arrives). Not a test: it
 # prints what it measured. Runs in a private network namespace of its own, like the scenarios.
-# Usage: [LUMIVANE_FLOOD_SECONDS=30] [LUMIVANE_FLOOD_POLL_REPLIES=20000] bench/flood_bench.sh [READY_DIR]
-#        (default build/lumivane; the second sets the ArtPollReply a second)
+# Usage: [LUMIVANE_FLOOD_SECONDS=30] [LUMIVANE_FLOOD_POLL_REPLIES=20000] [LUMIVANE_FLOOD_SENDERS=1]
+#        bench/flood_bench.sh [READY_DIR]
+#        (default build/lumivane; the second sets the ArtPollReply a second, the third how many
+#        processes send them: one reaches about 150,000 a second)
 set -euo pipefail
 ready=${1:-build/lumivane}
 [[ -d $ready ]] || ready=$(dirname "$ready")  # run again inside the namespace with the programs' paths
@@ -20,7 +22,8 @@ echo "page DMX" >&3
 tool_sync || fail "the DMX page did not come up"
 
 nsenter "--net=/run/netns/$E2E_NODE_NS" python3 "$E2E_LIB_DIR/flood_peer.py" --tool 192.0.2.1 \
-  --seconds "$seconds" --poll-replies "${LUMIVANE_FLOOD_POLL_REPLIES:-20000}" --click-fifo "$e2e_work/tool.in" --tool-output "$e2e_work/tool.out" >"$e2e_work/peer.out" 2>&1 &
+  --seconds "$seconds" --poll-replies "${LUMIVANE_FLOOD_POLL_REPLIES:-20000}" \
+  --senders "${LUMIVANE_FLOOD_SENDERS:-1}" --click-fifo "$e2e_work/tool.in" --tool-output "$e2e_work/tool.out" >"$e2e_work/peer.out" 2>&1 &
 e2e_sim_pids[peer]=$!
 wait "${e2e_sim_pids[peer]}" || fail "the peer failed: $(tail -3 "$e2e_work/peer.out")"
 unset "e2e_sim_pids[peer]"

@@ -97,10 +97,57 @@ def junk(rng):
     return header(opcode) + rng.randbytes(rng.randrange(600, 4000))
 
 
+SO_TIMESTAMPNS = getattr(socket, "SO_TIMESTAMPNS", 35)
+STAMP_SPACE = socket.CMSG_SPACE(16)
+
+
+def arrival_time(ancillary):
+    """The kernel's receive time (SO_TIMESTAMPNS, the real-time clock) in seconds."""
+    for level, kind, value in ancillary:
+        if level == socket.SOL_SOCKET and kind == SO_TIMESTAMPNS and len(value) >= 16:
+            seconds, nanos = struct.unpack("qq", value[:16])
+            return seconds + nanos * 1e-9
+    return time.time()
+
+
 def art_opcode(data):
     if len(data) < 10 or data[0:8] != ID:
         return None
     return data[8] | data[9] << 8
+
+
+def start_reply_senders(sock, replies, args):
+    """With --senders N, N-1 child processes send their share of the ArtPollReply on the same socket,
+    each in the same 10 ms slices, and report what they sent through a pipe when the time is up."""
+    helpers = []
+    share = args.poll_replies // 100 // max(1, args.senders)
+    for n in range(1, args.senders):
+        reader, writer = os.pipe()
+        pid = os.fork()
+        if pid:
+            os.close(writer)
+            helpers.append((reader, pid))
+            continue
+        os.close(reader)
+        sent = dropped = 0
+        index = n * len(replies) // args.senders
+        start = time.monotonic()
+        slices = 0
+        while time.monotonic() - start < args.seconds:
+            for _ in range(share):
+                try:
+                    sock.sendto(replies[index], (args.tool, PORT))
+                    sent += 1
+                except OSError:
+                    dropped += 1
+                index = (index + 1) % len(replies)
+            slices += 1
+            pause = start + slices * SLICE - time.monotonic()
+            if pause > 0:
+                time.sleep(pause)
+        os.write(writer, f"{sent} {dropped}".encode())
+        os._exit(0)
+    return helpers
 
 
 def main():
@@ -114,6 +161,8 @@ def main():
     parser.add_argument("--click-fifo", help="the tool's command pipe, to measure the click latency")
     parser.add_argument("--tool-output", help="the tool's standard output, to pace the waits")
     parser.add_argument("--seed", type=int, default=6454)
+    parser.add_argument("--senders", type=int, default=1,
+                        help="processes sending the ArtPollReply share, for rates one process cannot reach")
     args = parser.parse_args()
 
     rng = random.Random(args.seed)
@@ -122,8 +171,10 @@ def main():
     sock = socket.socket(socket.AF_INET, socket.SOCK_DGRAM)
     sock.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     sock.setsockopt(socket.SOL_SOCKET, socket.SO_SNDBUF, 1 << 22)
+    sock.setsockopt(socket.SOL_SOCKET, SO_TIMESTAMPNS, 1)
     sock.bind(("0.0.0.0", PORT))
     sock.setblocking(False)
+    helpers = start_reply_senders(sock, replies, args)
     clicks = os.open(args.click_fifo, os.O_WRONLY) if args.click_fifo else None
     print("ready", flush=True)
 
@@ -153,10 +204,12 @@ def main():
             sent["dropped"] += 1
 
     def take_replies():
+        # Each datagram is stamped with the kernel's time of its arrival, not with the time this loop
+        # (busy sending the flood) came round to read it: the gaps are the tool's, not the peer's.
         nonlocal click_at
         while True:
             try:
-                data, sender = sock.recvfrom(2048)
+                data, ancillary, _, sender = sock.recvmsg(2048, STAMP_SPACE)
             except BlockingIOError:
                 return
             except ConnectionRefusedError:
@@ -164,7 +217,7 @@ def main():
             if sender[0] != args.tool:
                 continue
             opcode = art_opcode(data)
-            now = time.monotonic()
+            now = arrival_time(ancillary)
             if opcode == 0x5000:
                 art_dmx_times.append(now)
             elif opcode == 0x2000 and click_at is not None:
@@ -175,7 +228,7 @@ def main():
         now = time.monotonic()
         if now - start >= args.seconds:
             break
-        for _ in range(args.poll_replies // 100):
+        for _ in range(args.poll_replies // 100 // max(1, args.senders)):
             send(replies[reply_index], "poll_reply")
             reply_index = (reply_index + 1) % len(replies)
         for _ in range(args.junk // 100):
@@ -184,9 +237,9 @@ def main():
             for p in tods:
                 send(p, "tod_data")
         if clicks is not None and click_at is None and now >= next_click:
-            click_at = time.monotonic()
+            click_at = time.time()  # the clock of the arrival stamps
             os.write(clicks, b"click SpeedButton1\n")
-            next_click = click_at + 1.0
+            next_click = now + 1.0
         if clicks is not None and output is not None:
             lines = (unread + output.read()).split(b"\n")
             unread = lines.pop()  # a line not yet complete
@@ -200,6 +253,12 @@ def main():
         while time.monotonic() < wake:
             take_replies()
             time.sleep(0.0005)
+
+    for reader, pid in helpers:
+        helper_sent, helper_dropped = (int(v) for v in os.read(reader, 64).split())
+        os.waitpid(pid, 0)
+        sent["poll_reply"] += helper_sent
+        sent["dropped"] += helper_dropped
 
     gaps = [b - a for a, b in zip(art_dmx_times, art_dmx_times[1:])]
     elapsed = time.monotonic() - start
