@@ -127,12 +127,20 @@ TEST_P(LocalisedServiceWindowsTest, ScreenshotsOfEveryPage) {
   QWidget& main_window = WindowOf(form);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_window));
   const std::string language = std::string(GetParam()) == "ENU" ? "english" : "chinese";
+  // Two scenes listed and relabelled by an edit of the first one's fade, to show the rows' captions.
+  form.SpeedButton_Add->UserClick();
+  form.SpeedButton_Add->UserClick();
+  form.ListView1->UserClickRow(0);
+  form.ComboBox_Fade->UserPaste("500");
+  ASSERT_EQ(form.ListView1->Item(1).Caption, language == "english" ? "Scene 2" : "场景2");
   int n = 0;
   for (vcl::TTabSheet* page :
        {form.TabSheet1, form.TabSheet2, form.TabSheet3, form.TabSheet4, form.TabSheet5, form.TabSheet6}) {
     form.PageControl1->UserShowPage(page);
     display->RedrawDirty();
     ASSERT_EQ(form.PageControl1->ActivePage(), page);
+    // On the first page the focus frame shows around a universe's up-down arrows, reached as Tab does.
+    if (page == form.TabSheet1) WidgetOf(*form.UpDownUniverse1).setFocus(Qt::TabFocusReason);
     QTest::qWait(20);
     Save(main_window, "gui-" + language + "-page" + std::to_string(++n) + ".png");
   }
