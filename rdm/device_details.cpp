@@ -66,7 +66,7 @@ void DeviceDetailsReader::SubmitNext() {
                         if (a.outcome == RdmOutcome::Ack) {
                           ask.on_ack(a);
                         } else {
-                          details_.failures.push_back(ask.what + ": " + a.failure);
+                          details_.failures.push_back({ask.what, a.failure_text});
                         }
                         if (ask.then) ask.then();
                       }
@@ -84,7 +84,7 @@ void DeviceDetailsReader::Read(std::uint64_t uid, RdmRoute route) {
   Queue({pid::kDeviceInfo, {}, "DEVICE_INFO", [this](const RdmAnswer& a) {
            details_.info = ParseDeviceInfo(a.data);
            if (!details_.info) {
-             details_.failures.push_back("DEVICE_INFO: " + std::to_string(a.data.size()) + " bytes");
+             details_.failures.push_back({"DEVICE_INFO", {"%1 bytes", {std::to_string(a.data.size())}}});
            }
          }});
   Queue({pid::kSupportedParameters, {}, "SUPPORTED_PARAMETERS", [this](const RdmAnswer& a) {
@@ -201,7 +201,10 @@ std::vector<std::string> DeviceDetailsLines(const DeviceDetails& d, const TextTa
     lines.push_back(texts.Tr("Supported parameters (%1):", d.supported->size()));
     for (const std::uint16_t p : *d.supported) lines.push_back("  " + PidLabel(p));
   }
-  for (const std::string& failure : d.failures) lines.push_back(texts.Tr("Not read: %1", failure));
+  for (const DetailsFailure& failure : d.failures) {
+    const std::string why = FillPlaceholders(texts.Lookup(failure.why.form), failure.why.arguments);
+    lines.push_back(texts.Tr("Not read: %1", failure.what + ": " + why));
+  }
   return lines;
 }
 

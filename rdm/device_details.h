@@ -16,6 +16,12 @@
 
 namespace lumivane::rdm {
 
+// A request that failed: what it asked for (a PID's name) and why.
+struct DetailsFailure {
+  std::string what;
+  RdmFailureText why;
+};
+
 struct DeviceDetails {
   std::uint64_t uid = 0;
   RdmRoute route;
@@ -30,8 +36,8 @@ struct DeviceDetails {
   std::optional<std::vector<StatusMessage>> status;
   std::optional<std::uint32_t> device_hours;
   std::optional<std::uint32_t> lamp_hours;
-  std::vector<std::string> failures;  // "SENSOR_VALUE 1: no answer from 7a70:00000001 after 3 tries"
-  int waiting = 0;                    // requests asked and not answered yet
+  std::vector<DetailsFailure> failures;  // SENSOR_VALUE 1: no answer from 7a70:00000001 after 3 tries
+  int waiting = 0;                       // requests asked and not answered yet
 };
 
 class DeviceDetailsReader {

@@ -1,8 +1,10 @@
 #include "rdm/rdm_requester.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <utility>
 
+#include "app/text_table.h"
 #include "artnet/artnet_protocol.h"
 #include "artnet/bytes.h"
 #include "artnet/packet_id.h"
@@ -36,6 +38,28 @@ std::uint64_t UidOf(const std::array<std::uint8_t, 6>& bytes) {
 }
 
 std::uint8_t ResponseClassOf(CommandClass request) { return static_cast<std::uint8_t>(request) + 1; }
+
+RdmAnswer FailedAnswer(RdmOutcome outcome, std::uint8_t message_count, std::string form,
+                       std::vector<std::string> arguments) {
+  RdmAnswer answer;
+  answer.outcome = outcome;
+  answer.message_count = message_count;
+  answer.failure = FillPlaceholders(form, arguments);
+  answer.failure_text = {std::move(form), std::move(arguments)};
+  return answer;
+}
+
+// Its line is NackReasonText's: the reason's number, and its E1.20 name where it has one.
+RdmAnswer NackAnswer(std::uint16_t reason) {
+  std::array<char, 8> number{};
+  std::snprintf(number.data(), number.size(), "%04X", static_cast<unsigned>(reason));
+  const std::string_view name = NackReasonName(reason);
+  RdmAnswer answer = name.empty() ? FailedAnswer(RdmOutcome::Nack, 0, "NACK reason 0x%1", {number.data()})
+                                  : FailedAnswer(RdmOutcome::Nack, 0, "NACK reason 0x%1 (%2)",
+                                                 {number.data(), std::string(name)});
+  answer.nack_reason = reason;
+  return answer;
+}
 
 }  // namespace
 
@@ -79,12 +103,9 @@ void RdmRequester::SendCurrent(InFlight& f) {
   std::array<std::uint8_t, artnet::kTxPacketBytes> packet{};
   const std::size_t n = PackArtRdm(request, ArtRdmLength::Exact, packet);
   if (n == 0) {
-    Finish({RdmOutcome::Failed,
-            {},
-            0,
-            0,
-            "parameter data of " + std::to_string(f.call.data.size()) +
-                " bytes is more than one request can carry"});
+    Finish(FailedAnswer(RdmOutcome::Failed, 0,
+                        "parameter data of %1 bytes is more than one request can carry",
+                        {std::to_string(f.call.data.size())}));
     return;
   }
   f.transactions.push_back(request.transaction);
@@ -94,12 +115,8 @@ void RdmRequester::SendCurrent(InFlight& f) {
     sender_.SendTo(platform::DottedQuad(f.call.route.node_address), artnet::kPort,
                    std::span(packet).first(n));
   } catch (const platform::SendError& e) {
-    Finish(
-        {RdmOutcome::Failed,
-         {},
-         0,
-         0,
-         std::string("cannot send to ") + platform::DottedQuad(f.call.route.node_address) + ": " + e.what()});
+    Finish(FailedAnswer(RdmOutcome::Failed, 0, "cannot send to %1: %2",
+                        {platform::DottedQuad(f.call.route.node_address), e.what()}));
   }
 }
 
@@ -130,12 +147,11 @@ void RdmRequester::Step() {
     return;
   }
   const int tries = f.sends;
-  Finish({RdmOutcome::NoAnswer,
-          {},
-          0,
-          0,
-          std::string(f.nothing_queued ? "no queued reply from " : "no answer from ") + UidText(f.call.uid) +
-              " after " + std::to_string(tries) + (tries == 1 ? " try" : " tries")});
+  const char* form =
+      f.nothing_queued
+          ? (tries == 1 ? "no queued reply from %1 after %2 try" : "no queued reply from %1 after %2 tries")
+          : (tries == 1 ? "no answer from %1 after %2 try" : "no answer from %1 after %2 tries");
+  Finish(FailedAnswer(RdmOutcome::NoAnswer, 0, form, {UidText(f.call.uid), std::to_string(tries)}));
 }
 
 bool RdmRequester::Receive(std::span<const std::uint8_t> datagram) {
@@ -170,11 +186,8 @@ bool RdmRequester::Receive(std::span<const std::uint8_t> datagram) {
     } else {
       // Another request's queued reply: taken off the queue; ask for the next one.
       if (++f.foreign_queued > kMaxForeignQueued) {
-        Finish({RdmOutcome::Failed,
-                {},
-                0,
-                reply.message_count,
-                UidText(f.call.uid) + " kept answering QUEUED_MESSAGE with other replies"});
+        Finish(FailedAnswer(RdmOutcome::Failed, reply.message_count,
+                            "%1 kept answering QUEUED_MESSAGE with other replies", {UidText(f.call.uid)}));
         return true;
       }
       f.transactions.clear();
@@ -187,17 +200,13 @@ bool RdmRequester::Receive(std::span<const std::uint8_t> datagram) {
   switch (static_cast<ResponseType>(reply.response_type)) {
     case ResponseType::Ack:
       f.assembled.insert(f.assembled.end(), reply.data.begin(), reply.data.end());
-      Finish({RdmOutcome::Ack, std::move(f.assembled), 0, reply.message_count, ""});
+      Finish({RdmOutcome::Ack, std::move(f.assembled), 0, reply.message_count, "", {}});
       return true;
     case ResponseType::AckOverflow:
       f.assembled.insert(f.assembled.end(), reply.data.begin(), reply.data.end());
       if (f.assembled.size() > kMaxAssembledBytes) {
-        Finish({RdmOutcome::Failed,
-                {},
-                0,
-                reply.message_count,
-                "answer from " + UidText(f.call.uid) + " longer than " + std::to_string(kMaxAssembledBytes) +
-                    " bytes"});
+        Finish(FailedAnswer(RdmOutcome::Failed, reply.message_count, "answer from %1 longer than %2 bytes",
+                            {UidText(f.call.uid), std::to_string(kMaxAssembledBytes)}));
         return true;
       }
       // The rest comes with the same request asked again, a new transaction.
@@ -211,12 +220,9 @@ bool RdmRequester::Receive(std::span<const std::uint8_t> datagram) {
         return false;
       }
       if (++f.ack_timers > kMaxAckTimers) {
-        Finish({RdmOutcome::NoAnswer,
-                {},
-                0,
-                reply.message_count,
-                UidText(f.call.uid) + " answered ACK_TIMER " + std::to_string(kMaxAckTimers) +
-                    " times and no reply followed"});
+        Finish(FailedAnswer(RdmOutcome::NoAnswer, reply.message_count,
+                            "%1 answered ACK_TIMER %2 times and no reply followed",
+                            {UidText(f.call.uid), std::to_string(kMaxAckTimers)}));
         return true;
       }
       const int tenths = bytes::GetBe16(reply.data, 0);
@@ -227,7 +233,9 @@ bool RdmRequester::Receive(std::span<const std::uint8_t> datagram) {
     }
     case ResponseType::NackReason: {
       const std::uint16_t reason = reply.data.size() == 2 ? bytes::GetBe16(reply.data, 0) : 0;
-      Finish({RdmOutcome::Nack, {}, reason, reply.message_count, NackReasonText(reason)});
+      RdmAnswer answer = NackAnswer(reason);
+      answer.message_count = reply.message_count;
+      Finish(std::move(answer));
       return true;
     }
   }

@@ -39,12 +39,20 @@ struct RdmCall {
 
 enum class RdmOutcome { Ack, Nack, NoAnswer, Failed };
 
+// A failure's line as a form with placeholders %1.. (its English, which the language files key) and what
+// fills them, for a window to show it in the language shown.
+struct RdmFailureText {
+  std::string form;
+  std::vector<std::string> arguments;
+};
+
 struct RdmAnswer {
   RdmOutcome outcome = RdmOutcome::Failed;
   std::vector<std::uint8_t> data;  // Ack: the parameter data, the parts of an ACK_OVERFLOW joined
   std::uint16_t nack_reason = 0;
   std::uint8_t message_count = 0;  // the last reply's count of messages the device holds queued
   std::string failure;             // one line saying what went wrong; empty on Ack
+  RdmFailureText failure_text;     // the same line, its form and arguments apart
 };
 
 struct RdmRequesterOptions {

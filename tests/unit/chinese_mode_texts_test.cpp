@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +19,8 @@
 #include <vector>
 
 #include "app/text_table.h"
+#include "artnet/node_details_window.h"
+#include "rdm/rdm_browser_window.h"
 #include "tests/support/rdm_packets.h"
 #include "tests/support/test_program.h"
 #include "tests/unit/artnet_golden_packets.h"
@@ -72,11 +75,12 @@ bool StaysAsItIs(const std::string& line) {
     if (line.starts_with(start)) return true;
   }
   static const std::regex kept(
-      "'.*' is not a valid integer value"  // the conversion's error
-      "|No\\.[0-9]+"                       // a scene row chosen
-      "|[0-9A-Fa-fx:. -]*"                 // hex dumps, numbers, addresses, empty lines
-      "|(->|<-)[0-9A-F ]*"                 // the serial link's dumps
-      "|/[^ ]*");                          // a file's path
+      "'.*' is not a valid integer value"     // the conversion's error
+      "|No\\.[0-9]+"                          // a scene row chosen
+      "|[0-9A-Fa-fx:. -]*"                    // hex dumps, numbers, addresses, empty lines
+      "|(->|<-)[0-9A-F ]*"                    // the serial link's dumps
+      "|[0-9]+\\[[0-9.]+\\].*MAC:[0-9A-F:]*"  // a node's tree item
+      "|/[^ ]*");                             // a file's path
   return std::regex_match(line, kept);
 }
 
@@ -270,6 +274,23 @@ TEST(ChineseMode, EveryLineOfTheToolsOwnIsInChinese) {
          p.Form1().SpeedButton9->UserClick();
        },
        "未写入：地址码\"abc\"不在1..512之内"},
+      {"RDM details of a silent device",
+       [](TestProgram& p) {
+         Discover(p);
+         p.Form1().ButtonRdmDetails->UserClick();
+         for (int i = 0; i < 3; ++i) {
+           p.Clock().Advance(std::chrono::milliseconds(2000));
+           p.Tick();
+         }
+       },
+       "未读取：DEVICE_INFO: 0d0a:00000123在3次尝试后无应答"},
+      {"node details",
+       [](TestProgram& p) {
+         p.Receive(ArtPollReply(PollReplyFields{}), "192.168.1.20");
+         p.Form1().TreeView1->UserDoubleClick(0);
+         p.Form1().NodeDetails->ButtonLocateOn->UserClick();
+       },
+       "指示灯：未知（已发送：定位，等待节点应答）"},
       {"serial write of a mask not dotted",
        [](TestProgram& p) {
          lumivane::TForm1& f = p.Form1();
@@ -288,7 +309,19 @@ TEST(ChineseMode, EveryLineOfTheToolsOwnIsInChinese) {
     c.drive(program);
     Lines shown = program.NewLog();
     for (std::string& error : program.TakeErrors()) shown.push_back(std::move(error));
-    for (const std::string& line : program.Form1().Memo1->Lines()) shown.push_back(line);
+    lumivane::TForm1& f = program.Form1();
+    for (const std::string& line : f.Memo1->Lines()) shown.push_back(line);
+    // The windows beside the main one: their captions, their controls' captions and their memo's lines.
+    const auto add_window = [&](const vcl::TForm& window, const vcl::TMemo& memo) {
+      shown.push_back(window.Caption());
+      for (const auto& owned : window.Components()) {
+        const auto* control = dynamic_cast<const vcl::TControl*>(owned.get());
+        if (control != nullptr && !control->Caption().empty()) shown.push_back(control->Caption());
+      }
+      for (const std::string& line : memo.Lines()) shown.push_back(line);
+    };
+    if (f.RdmBrowser != nullptr) add_window(*f.RdmBrowser, *f.RdmBrowser->MemoInfo);
+    if (f.NodeDetails != nullptr) add_window(*f.NodeDetails, *f.NodeDetails->MemoDetails);
     bool found = false;
     for (const std::string& line : shown) {
       if (line.ends_with(c.expected)) found = true;
