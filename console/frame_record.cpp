@@ -7,9 +7,26 @@
 
 namespace lumivane::frame_record {
 
+namespace {
+
+constexpr std::size_t kBlock = 64;
+
+// A loop of fixed length, which the compiler turns into a few vector additions; the checksum is taken
+// for every frame recorded.
+std::uint8_t BlockSum(std::span<const std::uint8_t, kBlock> block) {
+  std::uint8_t sum = 0;
+  for (std::size_t i = 0; i < kBlock; ++i) sum = static_cast<std::uint8_t>(sum + block[i]);
+  return sum;
+}
+
+}  // namespace
+
 std::uint8_t Checksum(std::span<const std::uint8_t> levels) {
   std::uint8_t sum = kChecksumBase;
-  for (const std::uint8_t level : levels) sum = static_cast<std::uint8_t>(sum + level);
+  std::size_t i = 0;
+  for (; i + kBlock <= levels.size(); i += kBlock)
+    sum = static_cast<std::uint8_t>(sum + BlockSum(levels.subspan(i).first<kBlock>()));
+  for (; i < levels.size(); ++i) sum = static_cast<std::uint8_t>(sum + levels[i]);
   return sum;
 }
 

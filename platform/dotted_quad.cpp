@@ -1,16 +1,22 @@
 #include "platform/dotted_quad.h"
 
 #include <array>
-#include <cstdio>
 
 namespace platform {
 
 std::string DottedQuad(std::uint32_t host_order_address) {
+  // Written digit by digit: this runs for every received datagram, where a formatted print costs more
+  // than the rest of its delivery.
   std::array<char, 16> text{};
-  std::snprintf(text.data(), text.size(), "%u.%u.%u.%u", (host_order_address >> 24) & 0xFFu,
-                (host_order_address >> 16) & 0xFFu, (host_order_address >> 8) & 0xFFu,
-                host_order_address & 0xFFu);
-  return std::string(text.data());
+  std::size_t n = 0;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const unsigned part = (host_order_address >> shift) & 0xFFu;
+    if (part >= 100) text[n++] = static_cast<char>('0' + part / 100);
+    if (part >= 10) text[n++] = static_cast<char>('0' + part / 10 % 10);
+    text[n++] = static_cast<char>('0' + part % 10);
+    if (shift > 0) text[n++] = '.';
+  }
+  return std::string(text.data(), n);
 }
 
 std::optional<std::uint32_t> ParseDottedQuad(std::string_view text) {

@@ -82,7 +82,16 @@ TEST(FrameRecord, ChecksumIs30PlusTheLevelsModulo256) {
     Bytes levels;
     std::uint8_t checksum;
   };
-  const Case cases[] = {{Levels({}), 30}, {Levels({}, 1), 30}, {Levels({1, 2}), 33}, {Levels({255, 1}), 30}};
+  Bytes counting(100);
+  for (std::size_t i = 0; i < counting.size(); ++i) counting[i] = static_cast<std::uint8_t>(i);
+  const Case cases[] = {
+      {Levels({}), 30},       {Levels({}, 1), 30}, {Levels({1, 2}), 33},
+      {Levels({255, 1}), 30}, {counting, 116},  // 30 + 4,950
+      {Bytes(70, 255), 216},                    // 30 + 17,850
+      {Bytes(64, 2), 158},                      // 30 + 128
+      {Bytes(65, 2), 160},                      // 30 + 130
+      {Levels({7}, 255), 38},                   // 30 + 7 + 511 x 255 = 130,342
+  };
   for (const Case& c : cases) EXPECT_EQ(lumivane::frame_record::Checksum(c.levels), c.checksum);
 }
 

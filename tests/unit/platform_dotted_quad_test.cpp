@@ -42,6 +42,8 @@ TEST(DottedQuad, WritesMostSignificantByteFirstWithoutPadding) {
   EXPECT_EQ(DottedQuad(0xFFFFFFFFu), "255.255.255.255");
   EXPECT_EQ(DottedQuad(0x02FFFFFFu), "2.255.255.255");
   EXPECT_EQ(DottedQuad(0x7F000001u), "127.0.0.1");
+  EXPECT_EQ(DottedQuad(0x0A640A09u), "10.100.10.9");  // a zero inside a part is written
+  EXPECT_EQ(DottedQuad(0xC8D3650Bu), "200.211.101.11");
 }
 
 }  // namespace
