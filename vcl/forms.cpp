@@ -34,8 +34,10 @@ bool MessageQueue::Push(std::function<void()> message, std::size_t slot) {
       ++dropped_;
       return false;
     }
+    // The slot before the size: HasWaitingBesides reads them the other way round.
     if (slot != kNoSlot) waiting_[slot] = true;
     entries_.push_back({std::move(message), slot});
+    size_ = entries_.size();
   }
   ready_.notify_one();
   if (on_post_) on_post_();
@@ -57,6 +59,7 @@ std::function<void()> MessageQueue::Take(std::chrono::nanoseconds timeout) {
   if (entries_.empty()) return {};
   Entry entry = std::move(entries_.front());
   entries_.pop_front();
+  size_ = entries_.size();
   // Free the slot before the message runs, so that what it starts can be posted again meanwhile.
   if (entry.slot != kNoSlot) waiting_[entry.slot] = false;
   return std::move(entry.message);
@@ -71,6 +74,7 @@ std::function<void()> MessageQueue::TakeSlot(std::size_t slot) {
   if (it == entries_.end()) return {};
   std::function<void()> message = std::move(it->message);
   entries_.erase(it);
+  size_ = entries_.size();
   waiting_[slot] = false;
   return message;
 }
@@ -78,6 +82,11 @@ std::function<void()> MessageQueue::TakeSlot(std::size_t slot) {
 std::size_t MessageQueue::Size() const {
   std::lock_guard lock(mutex_);
   return entries_.size();
+}
+
+bool MessageQueue::HasWaitingBesides(std::size_t slot) const {
+  const std::size_t waiting = size_;
+  return waiting > (waiting_[std::min(slot, kSlots - 1)] ? 1u : 0u);
 }
 
 std::uint64_t MessageQueue::Dropped() const {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
@@ -115,6 +116,10 @@ class MessageQueue {
   // Takes the message waiting in slot, wherever it stands in the queue; empty function when none waits.
   std::function<void()> TakeSlot(std::size_t slot);
   std::size_t Size() const;
+  // Whether a message other than the one of slot waits; read without taking the lock, so a message
+  // being posted at this very moment may show only at the next call. A run of work that should give
+  // way to whatever else waits (a tick, a user's request) asks between two of its steps.
+  bool HasWaitingBesides(std::size_t slot) const;
   std::uint64_t Dropped() const;
   void Wake();
   // Called after every successful post, on the posting thread: a front end's event loop uses it to wake
@@ -133,7 +138,9 @@ class MessageQueue {
   mutable std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<Entry> entries_;
-  std::array<bool, kSlots> waiting_{};
+  // Written under the lock; atomic so that HasWaitingBesides can read them without it.
+  std::atomic<std::size_t> size_{0};
+  std::array<std::atomic<bool>, kSlots> waiting_{};
   std::uint64_t dropped_ = 0;
   bool woken_ = false;
   std::function<void()> on_post_;
