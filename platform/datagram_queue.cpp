@@ -9,8 +9,22 @@ DatagramQueue::DatagramQueue(std::size_t capacity)
 
 bool DatagramQueue::Push(std::span<const std::uint8_t> bytes, std::uint32_t from_address,
                          std::uint16_t from_port) {
-  const std::size_t kept = std::min(bytes.size(), kMaxDatagramBytes);
   const std::lock_guard lock(mutex_);
+  return PushLocked(bytes, from_address, from_port);
+}
+
+std::size_t DatagramQueue::PushAll(std::span<const Arrival> arrivals) {
+  std::size_t kept = 0;
+  const std::lock_guard lock(mutex_);
+  for (const Arrival& a : arrivals) {
+    if (PushLocked(a.bytes, a.from_address, a.from_port)) ++kept;
+  }
+  return kept;
+}
+
+bool DatagramQueue::PushLocked(std::span<const std::uint8_t> bytes, std::uint32_t from_address,
+                               std::uint16_t from_port) {
+  const std::size_t kept = std::min(bytes.size(), kMaxDatagramBytes);
   if (count_ == capacity_) {
     dropped_.fetch_add(1, std::memory_order_relaxed);
     return false;

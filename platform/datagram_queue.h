@@ -24,6 +24,14 @@ class DatagramQueue {
   // counted, so what is already waiting keeps its arrival order. Returns whether it was kept.
   bool Push(std::span<const std::uint8_t> bytes, std::uint32_t from_address, std::uint16_t from_port);
 
+  struct Arrival {
+    std::span<const std::uint8_t> bytes;
+    std::uint32_t from_address = 0;
+    std::uint16_t from_port = 0;
+  };
+  // Each in turn, as Push does, under one lock. Returns how many were kept.
+  std::size_t PushAll(std::span<const Arrival> arrivals);
+
   // The oldest datagram; out.bytes past out.size read zero. False, with out untouched, when empty.
   bool Pop(Datagram& out);
 
@@ -39,6 +47,7 @@ class DatagramQueue {
     std::uint32_t from_address;
     std::uint16_t from_port;
   };
+  bool PushLocked(std::span<const std::uint8_t> bytes, std::uint32_t from_address, std::uint16_t from_port);
 
   mutable std::mutex mutex_;
   std::size_t capacity_;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 #include "platform/host_interfaces.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int kReceiveBufferBytes = 4 * 1024 * 1024;
 // A flood must not keep the receive thread from seeing the stop request for long.
-constexpr int kMaxDatagramsPerWakeup = 64;
+constexpr int kMaxBatchesPerWakeup = 4;
 
 void EnableOption(int fd, int name) {
   const int on = 1;
@@ -53,6 +54,22 @@ bool ProbeBinds(std::uint32_t host_order_address, std::uint16_t port) {
 }
 
 }  // namespace
+
+// Read with one call: one system call and one lock of the queue for a burst. Made once, when the
+// receive thread starts.
+struct UdpEndpoint::ReceiveBatch {
+  static constexpr std::size_t kDatagrams = 64;
+  std::array<std::array<std::uint8_t, kMaxDatagramBytes>, kDatagrams> buffers{};
+  std::array<sockaddr_in, kDatagrams> from{};
+  std::array<iovec, kDatagrams> data{};
+  // Room for the kernel's drop counter that comes with each datagram.
+  struct alignas(cmsghdr) Control {
+    std::array<char, CMSG_SPACE(sizeof(std::uint32_t))> bytes;
+  };
+  std::array<Control, kDatagrams> control{};
+  std::array<mmsghdr, kDatagrams> messages{};
+  std::array<DatagramQueue::Arrival, kDatagrams> arrivals{};
+};
 
 bool PortHeldForAnyAddress(std::uint16_t port, const std::vector<std::uint32_t>& local_addresses) {
   // Each of this computer's own addresses is asked separately: a socket bound to some other local
@@ -146,6 +163,7 @@ std::vector<std::uint32_t> UdpEndpoint::LocalAddresses() {
 std::uint16_t UdpEndpoint::LocalPort() const { return local_port_; }
 
 void UdpEndpoint::ReceiveLoop() {
+  const auto batch = std::make_unique<ReceiveBatch>();
   std::array<pollfd, 2> watched{};
   watched[0] = pollfd{socket_.Get(), POLLIN, 0};
   watched[1] = pollfd{wake_read_.Get(), POLLIN, 0};
@@ -155,41 +173,50 @@ void UdpEndpoint::ReceiveLoop() {
       return;
     }
     if (watched[1].revents != 0) return;
-    if (watched[0].revents != 0) DrainSocket();
+    if (watched[0].revents != 0) DrainSocket(*batch);
   }
 }
 
-void UdpEndpoint::DrainSocket() {
-  std::array<std::uint8_t, kMaxDatagramBytes> buffer{};
-  // Room for the kernel's drop counter that comes with each datagram.
-  alignas(cmsghdr) std::array<char, CMSG_SPACE(sizeof(std::uint32_t))> control{};
-  for (int i = 0; i < kMaxDatagramsPerWakeup; ++i) {
-    sockaddr_in from{};
-    iovec data{buffer.data(), buffer.size()};
-    msghdr message{};
-    message.msg_name = &from;
-    message.msg_namelen = sizeof from;
-    message.msg_iov = &data;
-    message.msg_iovlen = 1;
-    message.msg_control = control.data();
-    message.msg_controllen = control.size();
-    // Without MSG_TRUNC the count is what fitted, so a longer datagram arrives cut to the buffer.
-    const ssize_t received = ::recvmsg(socket_.Get(), &message, MSG_DONTWAIT);
+void UdpEndpoint::DrainSocket(ReceiveBatch& batch) {
+  for (int round = 0; round < kMaxBatchesPerWakeup; ++round) {
+    for (std::size_t i = 0; i < ReceiveBatch::kDatagrams; ++i) {
+      batch.data[i] = iovec{batch.buffers[i].data(), batch.buffers[i].size()};
+      msghdr& message = batch.messages[i].msg_hdr;
+      message = msghdr{};
+      message.msg_name = &batch.from[i];
+      message.msg_namelen = sizeof batch.from[i];
+      message.msg_iov = &batch.data[i];
+      message.msg_iovlen = 1;
+      message.msg_control = batch.control[i].bytes.data();
+      message.msg_controllen = batch.control[i].bytes.size();
+    }
+    // Without MSG_TRUNC each length is what fitted, so a longer datagram arrives cut to the buffer.
+    const int received =
+        ::recvmmsg(socket_.Get(), batch.messages.data(), ReceiveBatch::kDatagrams, MSG_DONTWAIT, nullptr);
     if (received < 0) {
       if (errno == EINTR) continue;
       return;  // nothing more waiting, or a pending socket error now consumed
     }
-    for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
-      if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SO_RXQ_OVFL &&
-          c->cmsg_len >= CMSG_LEN(sizeof(std::uint32_t))) {
-        std::uint32_t dropped = 0;
-        std::memcpy(&dropped, CMSG_DATA(c), sizeof dropped);
-        kernel_dropped_.store(dropped, std::memory_order_relaxed);
+    const auto count = static_cast<std::size_t>(received);
+    for (std::size_t i = 0; i < count; ++i) {
+      msghdr& message = batch.messages[i].msg_hdr;
+      for (cmsghdr* c = CMSG_FIRSTHDR(&message); c != nullptr; c = CMSG_NXTHDR(&message, c)) {
+        if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SO_RXQ_OVFL &&
+            c->cmsg_len >= CMSG_LEN(sizeof(std::uint32_t))) {
+          std::uint32_t dropped = 0;
+          std::memcpy(&dropped, CMSG_DATA(c), sizeof dropped);
+          kernel_dropped_.store(dropped, std::memory_order_relaxed);
+        }
       }
+      batch.arrivals[i] =
+          DatagramQueue::Arrival{std::span(batch.buffers[i]).first(batch.messages[i].msg_len),
+                                 ntohl(batch.from[i].sin_addr.s_addr), ntohs(batch.from[i].sin_port)};
     }
-    const bool queued = queue_.Push(std::span(buffer).first(static_cast<std::size_t>(received)),
-                                    ntohl(from.sin_addr.s_addr), ntohs(from.sin_port));
-    if (queued && on_datagram_) on_datagram_();
+    const std::size_t queued = queue_.PushAll(std::span(batch.arrivals).first(count));
+    if (on_datagram_) {
+      for (std::size_t i = 0; i < queued; ++i) on_datagram_();
+    }
+    if (count < ReceiveBatch::kDatagrams) return;  // the socket is empty for now
   }
 }
 

@@ -57,9 +57,11 @@ class UdpEndpoint final : public DatagramSender, public DatagramSource {
   std::uint16_t LocalPort() const;
 
  private:
+  struct ReceiveBatch;  // the receive thread's buffers for one read of several datagrams
+
   static std::vector<std::uint32_t> LocalAddresses();
   void ReceiveLoop();
-  void DrainSocket();
+  void DrainSocket(ReceiveBatch& batch);
 
   DatagramQueue queue_;
   std::atomic<std::uint64_t> kernel_dropped_{0};

@@ -71,6 +71,33 @@ TEST(DatagramQueue, FullQueueDropsTheNewestAndCountsIt) {
   EXPECT_EQ(queue.DroppedCount(), 2u);
 }
 
+TEST(DatagramQueue, ABurstPushedAtOnceKeepsItsOrderUntilFullAndDropsAndCountsTheRest) {
+  DatagramQueue queue(3);
+  ASSERT_TRUE(queue.Push(Filled(1, 0xB0), 1, 1));
+  const std::vector<std::uint8_t> a = Filled(2, 0xB1);
+  const std::vector<std::uint8_t> b = Filled(1600, 0xB2);
+  const std::vector<std::uint8_t> c = Filled(3, 0xB3);
+  const std::vector<DatagramQueue::Arrival> burst{
+      {a, 0xC0000202u, 6454}, {b, 0xC0000203u, 6455}, {c, 0xC0000204u, 6456}};
+  EXPECT_EQ(queue.PushAll(burst), 2u);  // room for two: the third of the burst is dropped
+  EXPECT_EQ(queue.DroppedCount(), 1u);
+
+  Datagram out;
+  ASSERT_TRUE(queue.Pop(out));
+  EXPECT_EQ(out.bytes[0], 0xB0);
+  ASSERT_TRUE(queue.Pop(out));
+  EXPECT_EQ(out.size, 2u);
+  EXPECT_EQ(out.bytes[1], 0xB1);
+  EXPECT_EQ(out.from_address, 0xC0000202u);
+  EXPECT_EQ(out.from_port, 6454);
+  ASSERT_TRUE(queue.Pop(out));
+  EXPECT_EQ(out.size, 1500u);  // cut as a single push cuts it
+  EXPECT_EQ(out.bytes[1499], 0xB2);
+  EXPECT_EQ(out.from_port, 6455);
+  EXPECT_FALSE(queue.Pop(out));
+  EXPECT_EQ(queue.PushAll({}), 0u);
+}
+
 TEST(DatagramQueue, ShortDatagramReadsZeroPastItsEndAfterALongOneUsedTheSlot) {
   DatagramQueue queue(1);
   ASSERT_TRUE(queue.Push(Filled(530, 0xEE), 1, 1));
