@@ -11,6 +11,7 @@
 #include "app/port_sharing.h"
 #include "platform/port_holders.h"
 #include "platform/program_folders.h"
+#include "platform/prompt_wake_ups.h"
 
 namespace lumivane {
 
@@ -26,6 +27,9 @@ Runtime::Runtime(vcl::FrontEnd& front_end, std::function<void()> on_post,
         if (program_) program_->DataReceived(datagram, from);
       }) {
   application_.Queue().SetOnPost(std::move(on_post));
+  // This is the user-interface thread, which sends the DMX page's frames at their deadlines: it should
+  // get the processor soon after it wakes, on a busy machine too. Best effort.
+  platform::AskForPromptWakeUps();
   endpoint_ = std::make_unique<platform::UdpEndpoint>(artnet::kPort, kDatagramQueueCapacity,
                                                       [this] { delivery_.Arrived(); });
   delivery_.SetSource(*endpoint_);

@@ -18,6 +18,7 @@
 #include "platform/clock.h"
 #include "platform/datagram_sender.h"
 #include "platform/host_interfaces.h"
+#include "platform/prompt_wake_ups.h"
 #include "platform/serial_ports.h"
 #include "platform/thread_timer_service.h"
 #include "vcl/forms.h"
@@ -57,6 +58,7 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(exe_dir);
   vcl::RecordingFrontEnd front_end;
   vcl::TApplication application(front_end);
+  platform::AskForPromptWakeUps();  // as the program's runtime asks for its user-interface thread
   platform::SteadyClock clock;
   platform::ThreadTimerService timers;
   platform::FixedInterfaceLister interfaces(

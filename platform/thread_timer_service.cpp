@@ -8,6 +8,7 @@
 #include <thread>
 #include <utility>
 
+#include "platform/prompt_wake_ups.h"
 #include "platform/tick_schedule.h"
 
 namespace platform {
@@ -42,6 +43,8 @@ struct ThreadTimerService::Timer {
   std::thread thread;
 
   void Run() {
+    // A tick that waits for the processor is late by as much; best effort (false changes nothing).
+    AskForPromptWakeUps();
     Nanos tick = 1;
     while (!stopping.load()) {
       const Nanos due = start + tick * period;
