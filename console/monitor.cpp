@@ -12,6 +12,8 @@
 #include "artnet/port_address.h"
 #include "console/frame_record.h"
 #include "console/monitor.h"
+#include "platform/record_file.h"
+#include "vcl/sysutils.h"
 
 namespace lumivane {
 
@@ -23,6 +25,23 @@ constexpr const char* kRecordingLine = "DMX文件录制中。。。";
 constexpr std::uint8_t kLastSequence = 255;
 constexpr int kGridColumns = 16;
 constexpr int kGridRows = 32;
+
+// The recording file's failure in the language shown, with the system's reason.
+std::string RecordFileFailure(const TextTable& texts, const platform::RecordFileError& error) {
+  const std::string path = error.Path().string();
+  const std::string why = error.code().message();
+  switch (error.Step()) {
+    case platform::RecordFileStep::Create:
+      return texts.Tr("Cannot create %1: %2", path, why);
+    case platform::RecordFileStep::Write:
+      break;
+    case platform::RecordFileStep::WriteNotCut:
+      return texts.Tr("Cannot write to %1 nor cut its last part record off: %2", path, why);
+    case platform::RecordFileStep::Close:
+      return texts.Tr("Cannot close %1: %2", path, why);
+  }
+  return texts.Tr("Cannot write to %1: %2", path, why);
+}
 
 }  // namespace
 
@@ -62,12 +81,13 @@ void TForm1::RecordArtDmx(std::span<const std::uint8_t> datagram, std::uint16_t 
   frame_record::BuildFrameRecord(sequence, port_address, DmxOutBuffer, record);
   try {
     Monitor.RecordingFile->Append(record);
-  } catch (const std::system_error& error) {
+  } catch (const platform::RecordFileError& error) {
     // The file keeps the frames written whole. The button stays "停止": the user's next press is meant as
     // stop, and must not start a new recording that empties the file.
     Monitor.RecordingFailed = true;
-    Message->Add(Tr("Recording ended: %1", error.what()));
-    Application().ShowException(error);
+    const std::string failure = RecordFileFailure(Texts, error);
+    Message->Add(Tr("Recording ended: %1", failure));
+    Application().ShowException(vcl::Exception(failure));
     return;
   }
   ++Monitor.FramesRecorded;
@@ -87,8 +107,11 @@ void TForm1::SpeedButton23Click() {
   // The caption in the language shown keeps the state: "录制"/"停止", "Record"/"Stop".
   if (SpeedButton23->Caption() == Tr(kRecordCaption)) {
     // A file that cannot be created is shown by the error display; the button stays "录制".
-    auto file = std::make_unique<platform::RecordFile>(frame_record::kFileName);
-    Monitor.RecordingFile = std::move(file);
+    try {
+      Monitor.RecordingFile = std::make_unique<platform::RecordFile>(frame_record::kFileName);
+    } catch (const platform::RecordFileError& error) {
+      throw vcl::Exception(RecordFileFailure(Texts, error));
+    }
     Monitor.FramesRecorded = 0;
     Monitor.RecordingFailed = false;
     SpeedButton23->SetCaption(Tr(kStopRecordCaption));
@@ -98,7 +121,11 @@ void TForm1::SpeedButton23Click() {
   SpeedButton23->SetCaption(Tr(kRecordCaption));
   if (!Monitor.RecordingFile) return;
   const std::unique_ptr<platform::RecordFile> file = std::move(Monitor.RecordingFile);
-  file->Close();
+  try {
+    file->Close();
+  } catch (const platform::RecordFileError& error) {
+    throw vcl::Exception(RecordFileFailure(Texts, error));
+  }
   Message->Add(Tr("录制文件已保存 %1", std::string(frame_record::kFileName) + "1"));
   if (Monitor.RecordingFailed) Message->Add(Tr("incomplete: %1 whole records", Monitor.FramesRecorded));
 }

@@ -6,18 +6,34 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <system_error>
 
 #include "platform/unique_fd.h"
 
 namespace platform {
 
+// What the file was doing when it failed, for a window that says so in its own words; what() says it
+// in English, with the path and the system's reason: "Cannot write to korvelan.dmx: File too large".
+enum class RecordFileStep { Create, Write, WriteNotCut, Close };
+
+class RecordFileError : public std::system_error {
+ public:
+  RecordFileError(RecordFileStep step, int error, const std::filesystem::path& path);
+  RecordFileStep Step() const { return step_; }
+  const std::filesystem::path& Path() const { return path_; }
+
+ private:
+  RecordFileStep step_;
+  std::filesystem::path path_;
+};
+
 class RecordFile {
  public:
   // Creates the file, or empties one that exists (a symbolic link is written through to its target).
-  // Throws std::system_error naming the path and the system's reason.
+  // Throws RecordFileError naming the path and the system's reason.
   explicit RecordFile(const std::filesystem::path& path);
 
-  // One record, whole: a write that fails or stops short throws std::system_error. A record that went
+  // One record, whole: a write that fails or stops short throws RecordFileError. A record that went
   // out only in part (a full disk) is cut off again first, so the file ends on its last whole record.
   void Append(std::span<const std::uint8_t> record);
   // Closes the file and reports a failed close; the destructor closes without a word.

@@ -21,6 +21,7 @@
 #include "app/text_table.h"
 #include "artnet/node_details_window.h"
 #include "rdm/rdm_browser_window.h"
+#include "tests/support/file_size_limit.h"
 #include "tests/support/rdm_packets.h"
 #include "tests/support/test_program.h"
 #include "tests/unit/artnet_golden_packets.h"
@@ -29,6 +30,7 @@
 namespace {
 
 using lumivane::TextTable;
+using lumivane::golden::ArtDmx;
 using lumivane::golden::ArtPollReply;
 using lumivane::golden::PollReplyFields;
 using lumivane::testing::RdmGetResponse;
@@ -274,6 +276,18 @@ TEST(ChineseMode, EveryLineOfTheToolsOwnIsInChinese) {
          p.Form1().SpeedButton9->UserClick();
        },
        "未写入：地址码\"abc\"不在1..512之内"},
+      {"recording ended",
+       [](TestProgram& p) {
+         lumivane::TForm1& f = p.Form1();
+         f.PageControl1->UserShowPage(f.TabSheet4);
+         f.SpeedButton23->UserClick();
+         {
+           lumivane::testing::FileSizeLimit full(100);
+           p.Receive(ArtDmx(1, 0, 0, lumivane::golden::kDark), "192.168.1.20");
+         }
+         f.SpeedButton23->UserClick();
+       },
+       "录制结束：无法写入korvelan.dmx：No space left on device"},
       {"RDM details of a silent device",
        [](TestProgram& p) {
          Discover(p);
