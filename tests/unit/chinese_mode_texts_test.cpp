@@ -181,6 +181,24 @@ TEST(ChineseMode, EveryLineOfTheToolsOwnIsInChinese) {
        "掩码'255.0.255.0'不是子网掩码：1的位必须在前"},
       {"node mask empty", [](TestProgram& p) { WriteNodeSettings(p, "192.168.1.50", "0.0.0.0", "0.0.0.0"); },
        "掩码'0.0.0.0'不是可用的子网掩码：它会把每个地址都放进节点自己的网络"},
+      {"node table full",
+       [](TestProgram& p) {
+         for (int n = 0; n <= 256; ++n) {
+           PollReplyFields node;
+           node.mac[4] = static_cast<std::uint8_t>(n >> 8);
+           node.mac[5] = static_cast<std::uint8_t>(n);
+           p.Receive(ArtPollReply(node), "192.168.1.20");
+         }
+       },
+       "（清除列表之前不再保存更多节点）"},
+      {"patch list refused",
+       [](TestProgram& p) {
+         const std::string path = WriteFile(p, "bad.LUMIVANE", std::string("\x01\x02\x00\x00", 4));
+         p.Form1().ImageB->UserClick();
+         p.FrontEnd().open_answers.push_back(path);
+         p.Form2().SpeedButton5->UserClick();
+       },
+       "配置列表未载入：数量513不在0..512之内"},
       {"short ArtPollReply",
        [](TestProgram& p) {
          Bytes reply = ArtPollReply(PollReplyFields{});
