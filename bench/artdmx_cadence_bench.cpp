@@ -3,7 +3,6 @@
 // its own, a bare loop of clock_nanosleep to absolute 40 ms deadlines. Prints the median, the 99th
 // percentile and the largest |interval - 40 ms| of each and the ratio of the two 99th percentiles.
 // No socket. Usage: artdmx_cadence_bench [intervals]   (default 750, about 30 s)
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 
 #include "app/Unit1.h"
 #include "app/program.h"
+#include "bench/bare_tick_loop.h"
 #include "platform/clock.h"
 #include "platform/datagram_sender.h"
 #include "platform/host_interfaces.h"
@@ -66,25 +66,6 @@ Spread SpreadOf(const std::vector<Clock::time_point>& stamps) {
   return {at(0.5), at(0.99), off.back()};
 }
 
-// The floor: a thread that sleeps to absolute deadlines 40 ms apart and stamps each wake-up.
-std::vector<Clock::time_point> BareLoop(std::size_t wakeups) {
-  std::vector<Clock::time_point> stamps;
-  stamps.reserve(wakeups);
-  timespec next{};
-  ::clock_gettime(CLOCK_MONOTONIC, &next);
-  for (std::size_t i = 0; i < wakeups; ++i) {
-    next.tv_nsec += std::chrono::nanoseconds(kTickPeriodMs).count();
-    while (next.tv_nsec >= 1'000'000'000) {
-      next.tv_nsec -= 1'000'000'000;
-      ++next.tv_sec;
-    }
-    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &next, nullptr) != 0) {
-    }
-    stamps.push_back(Clock::now());
-  }
-  return stamps;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -115,7 +96,7 @@ int main(int argc, char** argv) {
 
   const auto wanted = static_cast<std::size_t>(intervals) + 1;
   std::vector<Clock::time_point> bare;
-  std::thread floor([&] { bare = BareLoop(wanted); });
+  std::thread floor([&] { bare = lumivane::bench::BareTickLoop(wanted, kTickPeriodMs); });
   while (sender.dmx.size() < wanted) application.RunOne(std::chrono::milliseconds(100));
   floor.join();
   program.reset();

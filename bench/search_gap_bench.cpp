@@ -1,6 +1,8 @@
 // The ArtDmx stream across node searches on the real timer and clock: the DMX page is shown, a node
 // search (two ArtPoll 50 ms apart) runs every 300 ms, and the largest gap between two ArtDmx is
-// printed. No socket: datagrams go to a sender that stamps them.
+// printed, beside the largest interval of a bare clock_nanosleep loop run at the same time (the floor:
+// what the machine then lets any sleeping thread have). No socket: datagrams go to a sender that stamps
+// them.
 // Usage: search_gap_bench [searches]   (default 20)
 #include <unistd.h>
 
@@ -11,10 +13,12 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/Unit1.h"
 #include "app/program.h"
+#include "bench/bare_tick_loop.h"
 #include "platform/clock.h"
 #include "platform/datagram_sender.h"
 #include "platform/host_interfaces.h"
@@ -28,6 +32,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 constexpr int kDefaultSearches = 20;
 constexpr auto kBetweenSearches = std::chrono::milliseconds(300);
+constexpr auto kTickPeriod = std::chrono::milliseconds(40);
 constexpr std::size_t kOpCodeLo = 8;
 constexpr std::uint8_t kOpDmxHi = 0x50;
 
@@ -72,10 +77,14 @@ int main(int argc, char** argv) {
   form.PageControl1->UserShowPage(form.TabSheet3);
   RunFor(application, kBetweenSearches);
   sender.dmx.clear();
+  const auto floor_wakeups = static_cast<std::size_t>(searches) * (kBetweenSearches / kTickPeriod);
+  std::vector<Clock::time_point> bare;
+  std::thread floor([&] { bare = lumivane::bench::BareTickLoop(floor_wakeups, kTickPeriod); });
   for (int i = 0; i < searches; ++i) {
     form.SpeedButton1->UserClick();
     RunFor(application, kBetweenSearches);
   }
+  floor.join();
   program.reset();
   std::filesystem::remove_all(exe_dir);
 
@@ -88,10 +97,15 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::sort(gaps_ms.begin(), gaps_ms.end());
+  double bare_largest_ms = 0;
+  for (std::size_t i = 1; i < bare.size(); ++i) {
+    bare_largest_ms =
+        std::max(bare_largest_ms, std::chrono::duration<double, std::milli>(bare[i] - bare[i - 1]).count());
+  }
   std::printf(
       "%d node searches on the DMX page: %zu ArtDmx; gap median %.3f ms, p99 %.3f ms, largest %.3f ms "
-      "(tick 40 ms)\n",
+      "(tick 40 ms); bare clock_nanosleep loop meanwhile: largest interval %.3f ms\n",
       searches, sender.dmx.size(), gaps_ms[gaps_ms.size() / 2], gaps_ms[gaps_ms.size() * 99 / 100],
-      gaps_ms.back());
+      gaps_ms.back(), bare_largest_ms);
   return 0;
 }
