@@ -16,8 +16,11 @@
 namespace lumivane {
 
 namespace {
-// Datagrams waiting for the user-interface thread; beyond this they are dropped and counted.
-constexpr std::size_t kDatagramQueueCapacity = 4096;
+// Datagrams waiting for the user-interface thread; beyond this they are dropped and counted. Enough for
+// a recording of 300,000 ArtDmx a second to outlast some 50 ms in which that thread does not run (a
+// loaded machine, a write the file system holds back), where the socket's own buffer holds about
+// 6,500 of them. At most 25 MB, taken only as a flood first fills the queue.
+constexpr std::size_t kDatagramQueueCapacity = 16384;
 }  // namespace
 
 Runtime::Runtime(vcl::FrontEnd& front_end, std::function<void()> on_post,

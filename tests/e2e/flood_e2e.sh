@@ -15,12 +15,12 @@ e2e_init "$0" "$@"
 
 seconds=${LUMIVANE_FLOOD_SECONDS:-30}
 # Memory: the log keeps every line it is given (nothing trims it), so the bound grows with the lines the
-# tool printed: a fixed part for the program (windows, tables, the 4,096-datagram receive queue of 1,500
-# bytes each: 6 MB) and, per log line, its text (about 70 characters), the string that holds it and its
+# tool printed: a fixed part for the program (windows, tables, the 16,384-datagram receive queue of 1,520
+# bytes each: 25 MB when full) and, per log line, its text (about 70 characters), the string that holds it and its
 # share of the growing line vector.
 # Measured: 71.5 MB at 354,000 lines (10 s). Under a sanitizer (LUMIVANE_E2E_SANITIZED=1) the shadow
 # memory makes the figure meaningless, and the bound is not checked.
-base_kib=$((48 * 1024))
+base_kib=$((67 * 1024))  # 48 MB measured with a 6 MB queue, and the queue grown to 25 MB
 bytes_per_line=256
 
 make_node_link 1

@@ -25,7 +25,7 @@ using lumivane::golden::ArtPollReply;
 using lumivane::golden::PollReplyFields;
 using lumivane::testing::TestProgram;
 
-constexpr std::size_t kQueueCapacity = 4096;  // as the program's receive queue
+constexpr std::size_t kQueueCapacity = 16384;  // as the program's receive queue
 constexpr auto kTickPeriod = 40ms;
 constexpr auto kTimePerDatagram = 1ms;
 constexpr std::uint32_t kNodeAddress = 0xC0A80114;  // 192.168.1.20
@@ -56,7 +56,7 @@ TEST(DatagramDelivery, ATickDueDuringAFullQueueRunsAfterAtMostOneMoreDatagram) {
                                      kNodeAddress, 6454);
        ++k) {
   }
-  ASSERT_EQ(queue.DroppedCount(), 1u);  // full: the 4,097th was refused
+  ASSERT_EQ(queue.DroppedCount(), 1u);  // full: the 16,385th was refused
   QueueSource source(queue);
   std::size_t delivered = 0;
   auto next_tick = program.Clock().Now() + kTickPeriod;
@@ -79,7 +79,7 @@ TEST(DatagramDelivery, ATickDueDuringAFullQueueRunsAfterAtMostOneMoreDatagram) {
   ASSERT_EQ(delivered, kQueueCapacity);
 
   const auto sent = program.Endpoint().Take();
-  ASSERT_GE(sent.size(), 100u);  // 4,096 ms of datagrams: a hundred ticks, each with its ArtDmx
+  ASSERT_GE(sent.size(), 400u);  // 16,384 ms of datagrams: four hundred ticks, each with its ArtDmx
   EXPECT_LE(sent.front().at, kTickPeriod + kTimePerDatagram);
   for (std::size_t i = 0; i + 1 < sent.size(); ++i) {
     SCOPED_TRACE(i);
