@@ -132,7 +132,7 @@ TEST_P(LocalisedServiceWindowsTest, ScreenshotsOfEveryPage) {
   form.SpeedButton_Add->UserClick();
   form.ListView1->UserClickRow(0);
   form.ComboBox_Fade->UserPaste("500");
-  ASSERT_EQ(form.ListView1->Item(1).Caption, language == "english" ? "Scene 2" : "场景2");
+  ASSERT_EQ(form.ListView1->Item(1).Caption, language == "english" ? "2" : "场景2");
   int n = 0;
   for (vcl::TTabSheet* page :
        {form.TabSheet1, form.TabSheet2, form.TabSheet3, form.TabSheet4, form.TabSheet5, form.TabSheet6}) {

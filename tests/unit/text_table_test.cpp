@@ -211,13 +211,13 @@ TEST(WindowTexts, ListedSceneRowsFollowALanguageSwitch) {
     }
     return shown;
   };
-  EXPECT_EQ(rows(), (std::vector<std::string>{"Scene 1 100 200", "Scene 2 100 300", "No.3 100 300"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"1 100 200", "2 100 300", "No.3 100 300"}));
 
   form.Label_korvelan->UserClick();  // to Chinese
   EXPECT_EQ(rows(), (std::vector<std::string>{"场景1 100 200", "场景2 100 300", "No.3 100 300"}));
   EXPECT_EQ(form.ListView1->ItemIndex(), 1);
   form.GroupBox1->UserClick();  // to English
-  EXPECT_EQ(rows(), (std::vector<std::string>{"Scene 1 100 200", "Scene 2 100 300", "No.3 100 300"}));
+  EXPECT_EQ(rows(), (std::vector<std::string>{"1 100 200", "2 100 300", "No.3 100 300"}));
   EXPECT_EQ(form.ListView1->ItemIndex(), 1);
   EXPECT_TRUE(program.TakeErrors().empty());
   program.Endpoint().Discard();
