@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Start-up time to the first paint of the main window, against a bare Qt window that shows one label in
-# the same font: one warm-up run each, then RUNS runs each taken in turns, under Xvfb inside a private network
+# the same font, and to the end of that first frame (the window's own paint event comes before its
+# children are drawn; the frame ends when all of them are drawn and flushed): one warm-up run each, then
+# RUNS runs each taken in turns, under Xvfb inside a private network
 # namespace (the program broadcasts as soon as it starts). The program starts from a copy of the ready
 # folder with its language files, a config.cfg and a show file of 64 scenes.
 # Usage: bench/startup_bench.sh BUILD_DIR [RUNS]   (BUILD_DIR as built by scripts/setup, default 20 runs)
@@ -29,15 +31,18 @@ def once(program):
     start = time.monotonic_ns()
     child = subprocess.Popen([os.path.join(work, program)], cwd=work, stdout=subprocess.PIPE,
                              stderr=subprocess.DEVNULL, text=True)
-    mark = None
+    marks = {}
     for line in child.stdout:
-        if line.startswith("first-paint "):
-            mark = int(line.split()[1])
+        what, _, ns = line.partition(" ")
+        if what in ("first-paint", "first-frame"):
+            marks[what] = int(ns)
+        if "first-frame" in marks:
             break
     child.wait(timeout=30)
-    if mark is None:
-        sys.exit(f"{program} printed no first-paint mark")
-    return (mark - start) / 1e6
+    for what in ("first-paint", "first-frame"):
+        if what not in marks:
+            sys.exit(f"{program} printed no {what} mark")
+    return tuple((marks[what] - start) / 1e6 for what in ("first-paint", "first-frame"))
 
 programs = ("startup_bare_window", "startup_program_probe")
 results = {program: [] for program in programs}
@@ -48,10 +53,12 @@ for _ in range(runs):
     for program in programs:
         results[program].append(once(program))
 
-bare = statistics.median(results["startup_bare_window"])
-prog = statistics.median(results["startup_program_probe"])
-print(f"start to first paint, median of {runs} runs after one warm-up (Xvfb):")
-print(f"  bare Qt window with one label   {bare:8.1f} ms  (min {min(results['startup_bare_window']):.1f})")
-print(f"  the program's main window       {prog:8.1f} ms  (min {min(results['startup_program_probe']):.1f})")
-print(f"  ratio                           {prog / bare:8.2f}")
+for index, title in ((0, "start to first paint"), (1, "start to the end of the first frame")):
+    bare_runs = [r[index] for r in results["startup_bare_window"]]
+    prog_runs = [r[index] for r in results["startup_program_probe"]]
+    bare, prog = statistics.median(bare_runs), statistics.median(prog_runs)
+    print(f"{title}, median of {runs} runs after one warm-up (Xvfb):")
+    print(f"  bare Qt window with one label   {bare:8.1f} ms  (min {min(bare_runs):.1f})")
+    print(f"  the program's main window       {prog:8.1f} ms  (min {min(prog_runs):.1f})")
+    print(f"  ratio                           {prog / bare:8.2f}")
 PY

@@ -1,6 +1,9 @@
 // For the start-up and close benchmarks: at the first paint of the first top-level window, prints a
 // CLOCK_MONOTONIC mark in nanoseconds on standard output and then either ends the event loop
 // ("first-paint NS") or closes that window as a user would, through its close event ("closing NS").
+// Qt sends the window its paint event before it draws the window's children, so "first-paint" comes
+// before any control is drawn; before ending the loop the mark also prints "first-frame NS" once that
+// whole first frame (every child drawn and flushed) is done.
 #pragma once
 
 #include <QCoreApplication>
@@ -25,7 +28,11 @@ class FirstPaintMark final : public QObject {
       seen_ = true;
       if (then_ == Then::ExitLoop) {
         PrintMark("first-paint");
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        // Runs once the paint under way (the children's too) and its flush are over.
+        QTimer::singleShot(0, [] {
+          PrintMark("first-frame");
+          QCoreApplication::exit(0);
+        });
       } else {
         QTimer::singleShot(0, widget, [widget] {
           PrintMark("closing");
