@@ -9,39 +9,33 @@ DatagramQueue::DatagramQueue(std::size_t capacity)
 
 bool DatagramQueue::Push(std::span<const std::uint8_t> bytes, std::uint32_t from_address,
                          std::uint16_t from_port) {
-  const std::lock_guard lock(mutex_);
-  return PushLocked(bytes, from_address, from_port);
-}
-
-std::size_t DatagramQueue::PushAll(std::span<const Arrival> arrivals) {
-  std::size_t kept = 0;
-  const std::lock_guard lock(mutex_);
-  for (const Arrival& a : arrivals) {
-    if (PushLocked(a.bytes, a.from_address, a.from_port)) ++kept;
-  }
-  return kept;
-}
-
-bool DatagramQueue::PushLocked(std::span<const std::uint8_t> bytes, std::uint32_t from_address,
-                               std::uint16_t from_port) {
-  const std::size_t kept = std::min(bytes.size(), kMaxDatagramBytes);
-  if (count_ == capacity_) {
+  const std::uint64_t pushed = pushed_.load(std::memory_order_relaxed);
+  if (pushed - popped_.load(std::memory_order_acquire) == capacity_) {
     dropped_.fetch_add(1, std::memory_order_relaxed);
     return false;
   }
-  Slot& slot = slots_[(head_ + count_) % capacity_];
+  const std::size_t kept = std::min(bytes.size(), kMaxDatagramBytes);
+  Slot& slot = slots_[pushed % capacity_];
   std::copy_n(bytes.begin(), kept, slot.bytes.begin());
   slot.size = kept;
   slot.from_address = from_address;
   slot.from_port = from_port;
-  ++count_;
+  pushed_.store(pushed + 1, std::memory_order_release);
   return true;
 }
 
+std::size_t DatagramQueue::PushAll(std::span<const Arrival> arrivals) {
+  std::size_t kept = 0;
+  for (const Arrival& a : arrivals) {
+    if (Push(a.bytes, a.from_address, a.from_port)) ++kept;
+  }
+  return kept;
+}
+
 bool DatagramQueue::Pop(Datagram& out) {
-  const std::lock_guard lock(mutex_);
-  if (count_ == 0) return false;
-  const Slot& slot = slots_[head_];
+  const std::uint64_t popped = popped_.load(std::memory_order_relaxed);
+  if (pushed_.load(std::memory_order_acquire) == popped) return false;
+  const Slot& slot = slots_[popped % capacity_];
   // Only the kept bytes are copied: a slot still holds the tail of whatever longer datagram used it
   // before, and that must not show through.
   std::copy_n(slot.bytes.begin(), slot.size, out.bytes.begin());
@@ -49,14 +43,12 @@ bool DatagramQueue::Pop(Datagram& out) {
   out.size = slot.size;
   out.from_address = slot.from_address;
   out.from_port = slot.from_port;
-  head_ = (head_ + 1) % capacity_;
-  --count_;
+  popped_.store(popped + 1, std::memory_order_release);
   return true;
 }
 
 bool DatagramQueue::IsEmpty() const {
-  const std::lock_guard lock(mutex_);
-  return count_ == 0;
+  return pushed_.load(std::memory_order_acquire) == popped_.load(std::memory_order_relaxed);
 }
 
 }  // namespace platform

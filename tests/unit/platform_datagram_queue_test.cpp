@@ -1,7 +1,10 @@
 // The bounded queue between the receive thread and the user-interface thread.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdint>
+#include <cstring>
+#include <thread>
 #include <vector>
 
 #include "platform/datagram_queue.h"
@@ -96,6 +99,46 @@ TEST(DatagramQueue, ABurstPushedAtOnceKeepsItsOrderUntilFullAndDropsAndCountsThe
   EXPECT_EQ(out.from_port, 6455);
   EXPECT_FALSE(queue.Pop(out));
   EXPECT_EQ(queue.PushAll({}), 0u);
+}
+
+TEST(DatagramQueue, ATakerOnAnotherThreadGetsEveryKeptDatagramOnceInOrder) {
+  // The receive thread pushes while the user-interface thread pops: each datagram carries its number;
+  // the pusher counts those the full queue refused. Whatever the two threads' timing, the taker sees
+  // exactly the kept ones, whole, in the order pushed.
+  constexpr std::uint32_t kDatagrams = 200'000;
+  DatagramQueue queue(64);
+  std::vector<std::uint32_t> kept;
+  std::uint64_t refused = 0;
+  std::atomic<bool> done{false};
+  std::thread pusher([&] {
+    std::vector<std::uint8_t> bytes(530);
+    for (std::uint32_t n = 0; n < kDatagrams; ++n) {
+      std::memcpy(bytes.data(), &n, sizeof n);
+      bytes[529] = static_cast<std::uint8_t>(n);
+      if (queue.Push(bytes, n, 6454)) {
+        kept.push_back(n);
+      } else {
+        ++refused;
+      }
+    }
+    done = true;
+  });
+  std::vector<std::uint32_t> taken;
+  bool whole = true;
+  Datagram out;
+  while (!done || !queue.IsEmpty()) {
+    if (!queue.Pop(out)) continue;
+    std::uint32_t n = 0;
+    std::memcpy(&n, out.bytes.data(), sizeof n);
+    whole =
+        whole && out.size == 530 && out.bytes[529] == static_cast<std::uint8_t>(n) && out.from_address == n;
+    taken.push_back(n);
+  }
+  pusher.join();
+  EXPECT_TRUE(whole);
+  EXPECT_EQ(taken, kept);
+  EXPECT_EQ(queue.DroppedCount(), refused);
+  EXPECT_EQ(taken.size() + refused, kDatagrams);
 }
 
 TEST(DatagramQueue, ShortDatagramReadsZeroPastItsEndAfterALongOneUsedTheSlot) {
