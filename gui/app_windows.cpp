@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "app/Unit1.h"
+#include "gui/picture_files.h"
 #include "rdm/Unit2.h"
 
 namespace lumivane::gui {
@@ -25,7 +26,7 @@ AppWindows::AppWindows(QtFrontEnd& front_end, EventPump& pump, std::filesystem::
   // Every window of the program carries the icon the desktop entry names (the desktop file's name,
   // set by main, lets the window manager match the two).
   const std::filesystem::path icon = runtime_.GetProgram().Form1().Services().data_dir / kWindowIconFile;
-  QApplication::setWindowIcon(QIcon(QString::fromStdString(icon.string())));
+  QApplication::setWindowIcon(QIcon(ReadPicture(icon)));
   display_ = std::make_unique<Display>(pump);
   front_end_.SetOnFormShown([this](vcl::TForm& form) { Show(form); });
   front_end_.SetOnShowProgress([this] { display_->RedrawDirty(); });

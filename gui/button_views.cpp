@@ -4,6 +4,7 @@
 #include <QPixmap>
 
 #include "gui/key_press.h"
+#include "gui/picture_files.h"
 
 namespace lumivane::gui {
 
@@ -23,7 +24,7 @@ void SpeedButtonView::RedrawContent() {
   button_->setAutoRaise(model_.Flat);
   if (model_.Glyph.Path() != shown_glyph_) {
     shown_glyph_ = model_.Glyph.Path();
-    const QPixmap glyph(QString::fromStdString(shown_glyph_.string()));
+    const QPixmap glyph = ReadPicture(shown_glyph_);
     button_->setIcon(glyph.isNull() ? QIcon() : QIcon(glyph));
     if (!glyph.isNull()) button_->setIconSize(glyph.size());
   }

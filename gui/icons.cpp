@@ -3,7 +3,8 @@
 #include <QBitmap>
 #include <QImage>
 #include <QPixmap>
-#include <QString>
+
+#include "gui/picture_files.h"
 
 namespace lumivane::gui {
 
@@ -11,7 +12,7 @@ namespace {
 
 // An image list draws a bitmap with its bottom-left pixel's colour left out.
 QIcon IconFromBitmap(const std::filesystem::path& path) {
-  QPixmap pixmap(QString::fromStdString(path.string()));
+  QPixmap pixmap = ReadPicture(path);
   if (pixmap.isNull()) return {};
   const QImage image = pixmap.toImage();
   pixmap.setMask(pixmap.createMaskFromColor(image.pixelColor(0, image.height() - 1), Qt::MaskInColor));

@@ -3,6 +3,8 @@
 #include <QPainter>
 #include <algorithm>
 
+#include "gui/picture_files.h"
+
 namespace lumivane::gui {
 
 QRect PictureRect(QSize picture, QSize box, bool stretch, bool proportional) {
@@ -35,7 +37,7 @@ ImageView::ImageView(vcl::TImage& model, QWidget& parent, ViewContext& context)
 void ImageView::RedrawContent() {
   if (model_.Picture.Path() != shown_path_) {
     shown_path_ = model_.Picture.Path();
-    picture_ = shown_path_.empty() ? QPixmap() : QPixmap(QString::fromStdString(shown_path_.string()));
+    picture_ = shown_path_.empty() ? QPixmap() : ReadPicture(shown_path_);
   }
   image_->SetPicture(picture_, model_.Stretch, model_.Proportional);
 }

@@ -2,10 +2,11 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QStyleFactory>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+
+#include "gui/program_style.h"
 
 namespace lumivane::gui {
 namespace {
@@ -62,7 +63,7 @@ QFont ToQFont(const vcl::TFont& font) {
 }
 
 void ApplyDarkLook(QApplication& application) {
-  application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  application.setStyle(new ProgramStyle);
   const QColor face = ToQColor(vcl::clBtnFace);
   const QColor window = ToQColor(vcl::clWindow);
   const QColor text = ToQColor(vcl::clWindowText);
