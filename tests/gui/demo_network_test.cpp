@@ -7,8 +7,11 @@
 // pictures load by bare name as they do for the program.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QTreeWidget>
 #include <QtTest/QTest>
@@ -85,6 +88,13 @@ TEST(DemoNetworkTest, ClickingFindNodesListsTheFourDemoNodes) {
   Display& display = windows.GetDisplay();
   QWidget& main_window = display.ViewOf(form)->Widget();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&main_window));
+
+  // The windows carry the folder's icon picture, pixel for pixel.
+  const QImage icon_file(QString::fromStdString((*demo / kWindowIconFile).string()));
+  ASSERT_FALSE(icon_file.isNull());
+  const QIcon icon = QApplication::windowIcon();
+  ASSERT_EQ(icon.availableSizes(), QList<QSize>{icon_file.size()});
+  EXPECT_EQ(icon.pixmap(icon_file.size()).toImage().convertToFormat(icon_file.format()), icon_file);
 
   QWidget* button = display.WidgetOf(*form.SpeedButton1);
   auto* tree = dynamic_cast<QTreeWidget*>(display.WidgetOf(*form.TreeView1));
