@@ -93,4 +93,30 @@ inline vcl::TScrollBar* Bar(vcl::TComponent& owner, vcl::TWinControl* parent, st
   return c;
 }
 
+// What a details window opens with: its size and look, a title line along the top and a read-only text
+// below it reaching down to the window's buttons; the title follows the window's width, the text its
+// width and height.
+struct DetailsFrame {
+  vcl::TLabel* title;
+  vcl::TMemo* text;
+};
+
+inline DetailsFrame MakeDetailsFrame(vcl::TForm& window, std::string title_name, std::string text_name,
+                                     int text_height, int min_width) {
+  window.SetBounds(0, 0, 760, 640);
+  window.SetColor(kWindowColor);
+  window.SetFont(FontOf(vcl::clWhite));
+  window.Constraints = {.MinWidth = min_width, .MinHeight = 320};
+  vcl::TLabel* title = FieldLabel(window, &window, std::move(title_name), {8, 6, 744, 24}, "", vcl::clAqua);
+  title->SetAnchors(vcl::akLeft | vcl::akTop | vcl::akRight);
+  auto* text = Make<vcl::TMemo>(window, &window, std::move(text_name), {8, 34, 744, text_height});
+  text->SetAnchors(vcl::akLeft | vcl::akTop | vcl::akRight | vcl::akBottom);
+  text->ReadOnly = true;
+  text->VerticalScrollBar = true;
+  text->FollowLastLine = false;
+  text->SetColor(vcl::clWindowFrame);
+  text->SetFont(FontOf(vcl::clLime));
+  return {title, text};
+}
+
 }  // namespace lumivane::form

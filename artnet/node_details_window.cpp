@@ -12,7 +12,6 @@ using namespace form;
 using vcl::akBottom;
 using vcl::akLeft;
 using vcl::akRight;
-using vcl::akTop;
 
 namespace {
 
@@ -46,19 +45,9 @@ TFormNode::TFormNode(TForm1& main_window)
 }
 
 void TFormNode::CreateControls() {
-  SetBounds(0, 0, 760, 640);
-  SetColor(kWindowColor);
-  SetFont(FontOf(vcl::clWhite));
-  Constraints = {.MinWidth = 600, .MinHeight = 320};
-  LabelNode = FieldLabel(*this, this, "LabelNode", {8, 6, 744, 24}, "", vcl::clAqua);
-  LabelNode->SetAnchors(akLeft | akTop | akRight);
-  MemoDetails = Make<vcl::TMemo>(*this, this, "MemoDetails", {8, 34, 744, 516});
-  MemoDetails->SetAnchors(akLeft | akTop | akRight | akBottom);
-  MemoDetails->ReadOnly = true;
-  MemoDetails->VerticalScrollBar = true;
-  MemoDetails->FollowLastLine = false;
-  MemoDetails->SetColor(vcl::clWindowFrame);
-  MemoDetails->SetFont(FontOf(vcl::clLime));
+  const DetailsFrame frame = MakeDetailsFrame(*this, "LabelNode", "MemoDetails", 516, 600);
+  LabelNode = frame.title;
+  MemoDetails = frame.text;
   LabelIndicators = FieldLabel(*this, this, "LabelIndicators", {8, 558, 744, 24}, "");
   ButtonLocateOn = Button(*this, this, "ButtonLocateOn", {8, 592, 140, 36}, "Locate on");
   ButtonLocateOff = Button(*this, this, "ButtonLocateOff", {156, 592, 140, 36}, "Locate off");

@@ -9,8 +9,6 @@ namespace lumivane {
 using namespace form;
 using vcl::akBottom;
 using vcl::akLeft;
-using vcl::akRight;
-using vcl::akTop;
 
 TFormRdmInfo::TFormRdmInfo(TForm1& main_window)
     : vcl::TForm(main_window.Application(), "FormRdmInfo"),
@@ -25,19 +23,9 @@ TFormRdmInfo::TFormRdmInfo(TForm1& main_window)
 }
 
 void TFormRdmInfo::CreateControls() {
-  SetBounds(0, 0, 760, 640);
-  SetColor(kWindowColor);
-  SetFont(FontOf(vcl::clWhite));
-  Constraints = {.MinWidth = 520, .MinHeight = 320};
-  LabelDevice = FieldLabel(*this, this, "LabelDevice", {8, 6, 744, 24}, "", vcl::clAqua);
-  LabelDevice->SetAnchors(akLeft | akTop | akRight);
-  MemoInfo = Make<vcl::TMemo>(*this, this, "MemoInfo", {8, 34, 744, 548});
-  MemoInfo->SetAnchors(akLeft | akTop | akRight | akBottom);
-  MemoInfo->ReadOnly = true;
-  MemoInfo->VerticalScrollBar = true;
-  MemoInfo->FollowLastLine = false;
-  MemoInfo->SetColor(vcl::clWindowFrame);
-  MemoInfo->SetFont(FontOf(vcl::clLime));
+  const DetailsFrame frame = MakeDetailsFrame(*this, "LabelDevice", "MemoInfo", 548, 520);
+  LabelDevice = frame.title;
+  MemoInfo = frame.text;
   ButtonRefreshSensors = Button(*this, this, "ButtonRefreshSensors", {8, 592, 200, 36}, "Refresh sensors");
   ButtonReadAgain = Button(*this, this, "ButtonReadAgain", {216, 592, 200, 36}, "Read again");
   ButtonRefreshSensors->SetAnchors(akLeft | akBottom);
