@@ -23,6 +23,14 @@ nanoseconds DeadlineAfter(nanoseconds start, double ms) {
 
 }  // namespace
 
+void SleepUntilMonotonic(nanoseconds deadline) {
+  timespec wake{};
+  wake.tv_sec = static_cast<time_t>(deadline.count() / 1'000'000'000);
+  wake.tv_nsec = static_cast<long>(deadline.count() % 1'000'000'000);
+  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
+  }
+}
+
 nanoseconds SteadyClock::Now() const { return std::chrono::steady_clock::now().time_since_epoch(); }
 
 void SteadyClock::BusyWaitUntil(nanoseconds deadline) {
@@ -35,13 +43,7 @@ void SteadyClock::SleepUntil(nanoseconds deadline) {
   // much, and would otherwise be late by all of it.
   static_assert(std::chrono::steady_clock::is_steady);
   const nanoseconds wake_at = deadline - kSleepSpinTail;
-  if (wake_at > Now()) {
-    timespec wake{};
-    wake.tv_sec = static_cast<time_t>(wake_at.count() / 1'000'000'000);
-    wake.tv_nsec = static_cast<long>(wake_at.count() % 1'000'000'000);
-    while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
-    }
-  }
+  if (wake_at > Now()) SleepUntilMonotonic(wake_at);
   while (Now() < deadline) {
   }
 }

@@ -20,6 +20,10 @@ class Clock {
   virtual void SleepUntil(std::chrono::nanoseconds deadline) { BusyWaitUntil(deadline); }
 };
 
+// Sleeps until CLOCK_MONOTONIC reads deadline (an absolute time, so lateness never adds up); a signal
+// does not end the sleep early.
+void SleepUntilMonotonic(std::chrono::nanoseconds deadline);
+
 // std::chrono::steady_clock. BusyWaitUntil spins on purpose: the waits between requests are short, and
 // they must not let the caller's thread process anything else meanwhile.
 // SleepUntil sleeps to just before the absolute deadline (clock_nanosleep) and spins the last

@@ -3,11 +3,11 @@
 #include <time.h>
 
 #include <atomic>
-#include <cerrno>
 #include <system_error>
 #include <thread>
 #include <utility>
 
+#include "platform/clock.h"
 #include "platform/prompt_wake_ups.h"
 #include "platform/tick_schedule.h"
 
@@ -22,14 +22,6 @@ Nanos MonotonicNow() {
   timespec now{};
   ::clock_gettime(CLOCK_MONOTONIC, &now);
   return static_cast<Nanos>(now.tv_sec) * kNanosPerSecond + now.tv_nsec;
-}
-
-void SleepUntil(Nanos deadline) {
-  timespec wake{};
-  wake.tv_sec = static_cast<time_t>(deadline / kNanosPerSecond);
-  wake.tv_nsec = static_cast<long>(deadline % kNanosPerSecond);
-  while (::clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &wake, nullptr) == EINTR) {
-  }
 }
 
 }  // namespace
@@ -48,7 +40,7 @@ struct ThreadTimerService::Timer {
     Nanos tick = 1;
     while (!stopping.load()) {
       const Nanos due = start + tick * period;
-      SleepUntil(due - lead);
+      SleepUntilMonotonic(std::chrono::nanoseconds(due - lead));
       if (stopping.load()) return;
       on_tick(std::chrono::nanoseconds(due));
       // The next tick is the first whose call time (its deadline less the lead) has not passed.

@@ -55,8 +55,7 @@ bool ProbeBinds(std::uint32_t host_order_address, std::uint16_t port) {
 
 }  // namespace
 
-// Read with one call: one system call and one lock of the queue for a burst. Made once, when the
-// receive thread starts.
+// Read with one call: one system call for a burst. Made once, when the receive thread starts.
 struct UdpEndpoint::ReceiveBatch {
   static constexpr std::size_t kDatagrams = 64;
   std::array<std::array<std::uint8_t, kMaxDatagramBytes>, kDatagrams> buffers{};
