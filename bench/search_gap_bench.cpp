@@ -4,28 +4,17 @@
 // what the machine then lets any sleeping thread have). No socket: datagrams go to a sender that stamps
 // them.
 // Usage: search_gap_bench [searches]   (default 20)
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "app/Unit1.h"
-#include "app/program.h"
 #include "bench/bare_tick_loop.h"
-#include "platform/clock.h"
-#include "platform/datagram_sender.h"
-#include "platform/host_interfaces.h"
-#include "platform/prompt_wake_ups.h"
-#include "platform/serial_ports.h"
-#include "platform/thread_timer_service.h"
-#include "vcl/forms.h"
+#include "bench/dmx_page_program.h"
 
 namespace {
 
@@ -33,17 +22,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kDefaultSearches = 20;
 constexpr auto kBetweenSearches = std::chrono::milliseconds(300);
 constexpr auto kTickPeriod = std::chrono::milliseconds(40);
-constexpr std::size_t kOpCodeLo = 8;
-constexpr std::uint8_t kOpDmxHi = 0x50;
-
-class StampingSender final : public platform::DatagramSender {
- public:
-  void SendTo(const std::string& /*host*/, std::uint16_t /*port*/,
-              std::span<const std::uint8_t> bytes) override {
-    if (bytes.size() > kOpCodeLo + 1 && bytes[kOpCodeLo + 1] == kOpDmxHi) dmx.push_back(Clock::now());
-  }
-  std::vector<Clock::time_point> dmx;
-};
 
 void RunFor(vcl::TApplication& application, Clock::duration span) {
   const auto until = Clock::now() + span;
@@ -58,25 +36,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s [searches >= 1]\n", argv[0]);
     return 2;
   }
-  const auto exe_dir =
-      std::filesystem::temp_directory_path() / ("lumivane-gap-bench-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(exe_dir);
-  vcl::RecordingFrontEnd front_end;
-  vcl::TApplication application(front_end);
-  platform::AskForPromptWakeUps();  // as the program's runtime asks for its user-interface thread
-  platform::SteadyClock clock;
-  platform::ThreadTimerService timers;
-  platform::FixedInterfaceLister interfaces(
-      std::vector<platform::InterfaceAddress>{{"192.168.1.10", "255.255.255.0"}});
-  platform::FixedSerialPortLister serial_ports;
-  platform::TermiosSerialPort serial_port;  // never opened
-  StampingSender sender;
-  auto program = std::make_unique<lumivane::Program>(lumivane::SystemServices{
-      application, sender, timers, clock, interfaces, serial_ports, serial_port, exe_dir, {}});
-  lumivane::TForm1& form = program->Form1();
-  form.PageControl1->UserShowPage(form.TabSheet3);
+  lumivane::bench::DmxPageProgram run("lumivane-gap-bench-");
+  vcl::TApplication& application = run.application;
+  lumivane::TForm1& form = run.Form1();
   RunFor(application, kBetweenSearches);
-  sender.dmx.clear();
+  run.sender.dmx.clear();
   const auto floor_wakeups = static_cast<std::size_t>(searches) * (kBetweenSearches / kTickPeriod);
   std::vector<Clock::time_point> bare;
   std::thread floor([&] { bare = lumivane::bench::BareTickLoop(floor_wakeups, kTickPeriod); });
@@ -85,12 +49,12 @@ int main(int argc, char** argv) {
     RunFor(application, kBetweenSearches);
   }
   floor.join();
-  program.reset();
-  std::filesystem::remove_all(exe_dir);
+  run.program.reset();
+  const std::vector<Clock::time_point>& dmx = run.sender.dmx;
 
   std::vector<double> gaps_ms;
-  for (std::size_t i = 1; i < sender.dmx.size(); ++i) {
-    gaps_ms.push_back(std::chrono::duration<double, std::milli>(sender.dmx[i] - sender.dmx[i - 1]).count());
+  for (std::size_t i = 1; i < dmx.size(); ++i) {
+    gaps_ms.push_back(std::chrono::duration<double, std::milli>(dmx[i] - dmx[i - 1]).count());
   }
   if (gaps_ms.empty()) {
     std::printf("no ArtDmx was sent\n");
@@ -105,7 +69,7 @@ int main(int argc, char** argv) {
   std::printf(
       "%d node searches on the DMX page: %zu ArtDmx; gap median %.3f ms, p99 %.3f ms, largest %.3f ms "
       "(tick 40 ms); bare clock_nanosleep loop meanwhile: largest interval %.3f ms\n",
-      searches, sender.dmx.size(), gaps_ms[gaps_ms.size() / 2], gaps_ms[gaps_ms.size() * 99 / 100],
-      gaps_ms.back(), bare_largest_ms);
+      searches, dmx.size(), gaps_ms[gaps_ms.size() / 2], gaps_ms[gaps_ms.size() * 99 / 100], gaps_ms.back(),
+      bare_largest_ms);
   return 0;
 }
