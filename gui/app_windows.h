@@ -9,6 +9,7 @@
 #include "app/runtime.h"
 #include "gui/display.h"
 #include "gui/event_pump.h"
+#include "gui/font_warm_up.h"
 #include "gui/qt_front_end.h"
 
 namespace lumivane::gui {
@@ -36,6 +37,8 @@ class AppWindows {
   void Show(vcl::TForm& form);
 
   QtFrontEnd& front_end_;
+  // First, so that the fonts are listed while the runtime starts and the views are built.
+  FontWarmUp font_warm_up_;
   Runtime runtime_;
   std::unique_ptr<Display> display_;  // goes before the runtime whose forms it shows
 };
