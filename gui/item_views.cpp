@@ -53,6 +53,10 @@ TreeViewView::TreeViewView(vcl::TTreeView& model, QWidget& parent, ViewContext& 
   tree_->setRootIsDecorated(false);
   tree_->setIndentation(4);
   tree_->setColumnCount(1);
+  // The hidden header's caption takes no part in the column's width: without a size hint of its own
+  // the header would measure its caption in a bold font, loading that font only for it. The column
+  // still never gets narrower than the header's least section, which is wider than that caption.
+  tree_->headerItem()->setSizeHint(0, QSize(0, 0));
   tree_->setUniformRowHeights(true);
   tree_->setSelectionMode(QAbstractItemView::SingleSelection);
   // The selection, not the current item: a tree given the focus by the keyboard makes its first item
