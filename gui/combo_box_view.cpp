@@ -1,11 +1,9 @@
 #include "gui/combo_box_view.h"
 
-#include <QAbstractItemView>
+#include <QFontMetrics>
 #include <QLineEdit>
-#include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
-#include <algorithm>
 
 #include "gui/look.h"
 #include "gui/typed_key_filter.h"
@@ -14,7 +12,7 @@
 namespace lumivane::gui {
 
 ComboBoxView::ComboBoxView(vcl::TComboBox& model, QWidget& parent, ViewContext& context)
-    : ControlView(model, context), model_(model), combo_(new QComboBox(&parent)) {
+    : ControlView(model, context), model_(model), combo_(new LateListComboBox(&parent)) {
   combo_->setMaxVisibleItems(16);
   QObject::connect(combo_, &QComboBox::activated, combo_,
                    [this](int index) { Act([this, index] { model_.UserSelect(index); }); });
@@ -52,21 +50,13 @@ void ComboBoxView::RedrawContent() {
     const QString text = QString::fromStdString(model_.Text());
     if (combo_->currentText() != text) combo_->setEditText(text);
   }
-  // The drop-down list is a window of its own and does not inherit the combo's colours.
-  combo_->view()->setPalette(combo_->palette());
-  combo_->view()->setFont(combo_->font());
+  combo_->FitList();
   ShowCutTexts(items);
 }
 
 void ComboBoxView::ShowCutTexts(const QStringList& items) {
-  // The box keeps its size; its list opens as wide as the widest item, and a text the box cuts shows
-  // whole in the tooltip (the model's own hint comes first).
-  const QFontMetrics metrics(combo_->font());
-  int widest = 0;
-  for (const QString& item : items) widest = std::max(widest, metrics.horizontalAdvance(item));
-  const int list_width =
-      widest + 2 * metrics.averageCharWidth() + combo_->view()->verticalScrollBar()->sizeHint().width();
-  if (combo_->view()->minimumWidth() != list_width) combo_->view()->setMinimumWidth(list_width);
+  // The box keeps its size; its list opens as wide as the widest item (see FitList), and a text the box
+  // cuts shows whole in the tooltip (the model's own hint comes first).
   for (int i = 0; i < combo_->count(); ++i) {
     if (combo_->itemData(i, Qt::ToolTipRole).toString() != items[i])
       combo_->setItemData(i, items[i], Qt::ToolTipRole);
@@ -78,7 +68,7 @@ void ComboBoxView::ShowCutTexts(const QStringList& items) {
   const QRect field =
       combo_->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo_);
   const QString text = combo_->currentText();
-  const QString tip = metrics.horizontalAdvance(text) > field.width() ? text : QString();
+  const QString tip = QFontMetrics(combo_->font()).horizontalAdvance(text) > field.width() ? text : QString();
   if (combo_->toolTip() != tip) combo_->setToolTip(tip);
 }
 

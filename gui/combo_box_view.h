@@ -2,11 +2,11 @@
 // UserType (each key through OnKeyPress) and a paste through UserPaste.
 #pragma once
 
-#include <QComboBox>
 #include <QLineEdit>
 #include <QStringList>
 
 #include "gui/control_view.h"
+#include "gui/late_list_combo_box.h"
 #include "vcl/stdctrls.h"
 
 namespace lumivane::gui {
@@ -24,7 +24,7 @@ class ComboBoxView final : public ControlView {
   void ShowCutTexts(const QStringList& items);
 
   vcl::TComboBox& model_;
-  QComboBox* combo_;
+  LateListComboBox* combo_;
 };
 
 }  // namespace lumivane::gui

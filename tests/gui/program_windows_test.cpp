@@ -580,7 +580,11 @@ TEST_F(ProgramWindowsTest, TextsCutByTheirControlsShowWholeInTooltipsAndTheHostL
   ASSERT_GT(hosts.fontMetrics().horizontalAdvance(host), hosts.width()) << "the box no longer cuts its text";
   EXPECT_EQ(hosts.toolTip(), host);
   EXPECT_EQ(hosts.itemData(0, Qt::ToolTipRole).toString(), host);
+  // The list is built when it opens; open, it is wider than the box's cut text.
+  hosts.showPopup();
   EXPECT_GT(hosts.view()->minimumWidth(), hosts.fontMetrics().horizontalAdvance(host));
+  EXPECT_GT(hosts.view()->window()->width(), hosts.fontMetrics().horizontalAdvance(host));
+  hosts.hidePopup();
 
   const std::string node = "0[192.0.2.21]LUMIVANE Wi-Fi DMX node, stage left truss 1MAC:02:4C:56:53:00:01:";
   form.TreeView1->AddItem(node);
