@@ -1,5 +1,6 @@
 #include "gui/page_views.h"
 
+#include <QEvent>
 #include <QSignalBlocker>
 #include <QTabBar>
 #include <algorithm>
@@ -21,10 +22,43 @@ QString FlatTabStyle() {
       .arg(face, hover, selected);
 }
 
+// A tab bar that lays its tabs out when it is first shown rather than at each tab added before that:
+// Qt lays all the tabs out again at every insertion (to find the tab under the mouse), measuring each
+// through the style sheet, and none of those layouts is ever seen. Until the bar is polished, which
+// comes first in its showing, a tab asks for no room; then the bar lays out afresh at its true sizes.
+class PageTabBar final : public QTabBar {
+ public:
+  using QTabBar::QTabBar;
+
+ protected:
+  QSize tabSizeHint(int index) const override { return polished_ ? QTabBar::tabSizeHint(index) : QSize(); }
+
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::Polish && !polished_) {
+      polished_ = true;
+      // Setting a text marks the layout as out of date (the bar is not visible yet, so that is all).
+      if (count() > 0) setTabText(0, tabText(0));
+    }
+    return QTabBar::event(event);
+  }
+
+ private:
+  bool polished_ = false;
+};
+
+class PageTabWidget final : public QTabWidget {
+ public:
+  explicit PageTabWidget(QWidget* parent) : QTabWidget(parent) {
+    auto* bar = new PageTabBar(this);
+    bar->setObjectName(tabBar()->objectName());
+    setTabBar(bar);
+  }
+};
+
 }  // namespace
 
 PageControlView::PageControlView(vcl::TPageControl& model, QWidget& parent, ViewContext& context)
-    : ControlView(model, context), model_(model), tabs_(new QTabWidget(&parent)) {
+    : ControlView(model, context), model_(model), tabs_(new PageTabWidget(&parent)) {
   tabs_->setDocumentMode(true);
   tabs_->tabBar()->setDrawBase(false);
   tabs_->tabBar()->setExpanding(false);

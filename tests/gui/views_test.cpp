@@ -97,6 +97,30 @@ TEST_F(ViewsTest, TabSheetsArePagesOfTheirTabWidgetAndNonVisualComponentsGetNoVi
     EXPECT_NE(screen.display.ViewOf(*control), nullptr);
 }
 
+// Each tab is at least as wide as its caption once the window shows, the tabs side by side without
+// overlap, and still so after the program renames one tab and shows a hidden one.
+TEST_F(ViewsTest, TabsFitTheirCaptionsSideBySideOnceShownAndAfterARenameOrAShownTab) {
+  DemoForm& f = screen.form;
+  QTabBar& bar = *screen.As<QTabWidget>(*f.pages).tabBar();
+  const auto expect_tabs_fit = [&bar](const char* when) {
+    int free_from = 0;
+    for (int i = 0; i < bar.count(); ++i) {
+      if (!bar.isTabVisible(i)) continue;
+      const QRect tab = bar.tabRect(i);
+      EXPECT_GE(tab.width(), bar.fontMetrics().horizontalAdvance(bar.tabText(i))) << when << ", tab " << i;
+      EXPECT_GE(tab.left(), free_from) << when << ", tab " << i << " overlaps the tab before it";
+      free_from = tab.right() + 1;
+    }
+  };
+  expect_tabs_fit("shown");
+  f.page_b->SetCaption("VIEW and monitor");
+  f.page_hidden->SetTabVisible(true);
+  screen.display.RedrawDirty();
+  ASSERT_TRUE(bar.isTabVisible(2));
+  ASSERT_EQ(bar.tabText(1), QStringLiteral("VIEW and monitor"));
+  expect_tabs_fit("after the changes");
+}
+
 // A page's controls get their widgets when the page is first shown; what the model did meanwhile shows.
 TEST(LazyPages, APagesWidgetsComeWhenItIsFirstShownAndShowTheModelAsItIsThen) {
   DemoScreen screen;
