@@ -84,11 +84,14 @@ void TreeWidget::keyPressEvent(QKeyEvent* event) {
 
 void TreeViewView::RedrawContent() {
   MatchItemCount(*tree_, static_cast<int>(model_.Count()));
-  const QIcon& icon = icon_.Icon(model_.Images, model_.ItemImageIndex);
-  for (std::size_t i = 0; i < model_.Count(); ++i) {
-    QTreeWidgetItem& item = *tree_->topLevelItem(static_cast<int>(i));
-    SetText(item, 0, model_.ItemText(i));
-    if (item.icon(0).cacheKey() != icon.cacheKey()) item.setIcon(0, icon);
+  // The items' picture is read when there is an item to show it: the empty tree at start reads none.
+  if (model_.Count() > 0) {
+    const QIcon& icon = icon_.Icon(model_.Images, model_.ItemImageIndex);
+    for (std::size_t i = 0; i < model_.Count(); ++i) {
+      QTreeWidgetItem& item = *tree_->topLevelItem(static_cast<int>(i));
+      SetText(item, 0, model_.ItemText(i));
+      if (item.icon(0).cacheKey() != icon.cacheKey()) item.setIcon(0, icon);
+    }
   }
   ShowSelection(*tree_, model_.Selected());
 }
