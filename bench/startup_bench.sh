@@ -2,9 +2,9 @@
 # Start-up time to the first paint of the main window, against a bare Qt window that shows one label in
 # the same font, and to the end of that first frame (the window's own paint event comes before its
 # children are drawn; the frame ends when all of them are drawn and flushed): one warm-up run each, then
-# RUNS runs each taken in turns, under Xvfb inside a private network
-# namespace (the program broadcasts as soon as it starts). The program starts from a copy of the ready
-# folder with its language files, a config.cfg and a show file of 64 scenes.
+# RUNS runs each taken in turns, each after a pause in which the machine settles, under Xvfb inside a
+# private network namespace (the program broadcasts as soon as it starts). The program starts from a
+# copy of the ready folder with its language files, a config.cfg and a show file of 64 scenes.
 # Usage: bench/startup_bench.sh BUILD_DIR [RUNS]   (BUILD_DIR as built by scripts/setup, default 20 runs)
 set -euo pipefail
 build=$(readlink -f "${1:?usage: startup_bench.sh BUILD_DIR [RUNS]}")
@@ -26,6 +26,7 @@ python3 - "$work" "$runs" <<'PY'
 import os, statistics, subprocess, sys, time
 
 work, runs = sys.argv[1], int(sys.argv[2])
+SETTLE_SECONDS = 0.1
 
 def once(program):
     start = time.monotonic_ns()
@@ -39,6 +40,11 @@ def once(program):
         if "first-frame" in marks:
             break
     child.wait(timeout=30)
+    # A program started at once after another one ends is slowed by what that one left the machine
+    # and the X server to finish: measured here, 10-12 ms more for whichever program comes right after
+    # the bare window (which ends quickest), and none after a pause of 20 ms. So every run starts
+    # after the same pause, whichever ran before it.
+    time.sleep(SETTLE_SECONDS)
     for what in ("first-paint", "first-frame"):
         if what not in marks:
             sys.exit(f"{program} printed no {what} mark")
